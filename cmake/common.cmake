@@ -13,6 +13,7 @@ set(TEVORLYN_CORE_SOURCES
   shell/append_slash.cpp
   shell/dpi_inset.cpp
   shell/dll_search.cpp
+  shell/text_copy.cpp
   wizard/build_wizard.cpp
   wizard/centre_window.cpp
   wizard/show_page.cpp

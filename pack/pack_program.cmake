@@ -22,6 +22,7 @@ endfunction()
 set(TEVORLYN_UNINSTALL_SOURCES
   ${PROJECT_SOURCE_DIR}/uninstall/run_uninstaller.cpp
   ${PROJECT_SOURCE_DIR}/shell/is_user_admin.cpp
+  ${PROJECT_SOURCE_DIR}/shell/text_copy.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/own_location.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/removal_plan.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/remove_program_files.cpp

@@ -5,6 +5,7 @@
 #include "common/test_support.h"
 #include "install/install.h"
 #include "shell/shell.h"
+#include "shell/text_copy.h"
 #include "wizard/wizard.h"
 
 namespace {
@@ -79,6 +80,40 @@ TEST(DestinationFits, LongestFileNameMustStayBelowMaxPath) {
   EXPECT_TRUE(DestinationFits(W(fits).data()));
   EXPECT_FALSE(DestinationFits(W(fits.substr(0, 243) + "g\\").data()));
   EXPECT_TRUE(DestinationFits(W("C:\\Program Files\\Tevorlyn\\").data()));
+}
+
+// All or nothing: text that does not fit leaves the buffer as it was, and nothing is written
+// past the capacity given (the guard units stay untouched).
+TEST(TextCopy, BoundedAllOrNothing) {
+  struct Case {
+    const char *start, *add;
+    bool append;
+    size_t capacity;
+    bool fits;
+    const char *out;
+  } cases[] = {
+      {"", "abc", false, 4, true, "abc"},
+      {"", "abcd", false, 4, false, "xxxxxxx"},
+      {"", "", false, 1, true, ""},
+      {"", "a", false, 0, false, "xxxxxxx"},
+      {"ab", "c", true, 4, true, "abc"},
+      {"ab", "cd", true, 4, false, "ab"},
+      {"abc", "", true, 4, true, "abc"},
+  };
+  for (const Case &c : cases) {
+    WCHAR buffer[8];
+    for (WCHAR &unit : buffer) unit = L'x';
+    buffer[7] = 0;
+    if (c.append) {
+      std::vector<WCHAR> start = W(c.start);
+      for (size_t i = 0; i < start.size(); ++i) buffer[i] = start[i];
+    }
+    BOOL fits = c.append ? AppendText(buffer, c.capacity, W(c.add).data())
+                         : CopyText(buffer, c.capacity, W(c.add).data());
+    EXPECT_EQ(c.fits, fits != FALSE) << c.start << " + " << c.add;
+    EXPECT_EQ(c.out, U8(buffer)) << c.start << " + " << c.add;
+    for (size_t i = c.capacity; i < 7; ++i) EXPECT_EQ(L'x', buffer[i]) << "written past the capacity";
+  }
 }
 
 }  // namespace

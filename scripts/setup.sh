@@ -5,8 +5,10 @@
 # static liblzma for both MinGW targets into build/deps/. Run as root, from
 # any directory, without a terminal. It is idempotent and CI runs it every
 # time, so a prepared machine gets through it in seconds: apt is only used
-# when a package is missing, and liblzma is only rebuilt when its stamp no
-# longer matches the xz-utils source version or the build flags.
+# when a package is missing or the host's xz-utils is behind the newest source
+# the archive offers, and liblzma is only rebuilt when its stamp no longer
+# matches that source version or the build flags. It also lets the machine
+# run 32-bit programs (lib/wine32.sh), so that the release runs under Wine.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR
 
@@ -23,6 +25,8 @@ source "$SCRIPT_DIR/lib/deb-src.sh"
 source "$SCRIPT_DIR/lib/mingw-toolchain.sh"
 # shellcheck source=lib/mingw-lzma.sh
 source "$SCRIPT_DIR/lib/mingw-lzma.sh"
+# shellcheck source=lib/wine32.sh
+source "$SCRIPT_DIR/lib/wine32.sh"
 
 PACKAGES=(
     # host build and unit tests
@@ -38,6 +42,9 @@ PACKAGES=(
     # listed on its own because it owns /usr/bin/wine; wine64 only
     # recommends it. x11-utils: xwininfo, to tell whether a display is reachable.
     wine64 wine xvfb xauth imagemagick liblnk-utils file osslsigncode x11-utils
+    # the 32-bit release under Wine: user-mode emulation of the 32-bit Wine loader
+    # (lib/wine32.sh adds wine32:i386 itself)
+    qemu-user-static binfmt-support
     # openssl: the throwaway code-signing certificate of the signing test
     openssl
     # tools and pack scripts
@@ -54,6 +61,11 @@ main() {
 
     apt_ensure_packages "${PACKAGES[@]}"
     mingw_select_posix
+    # The host's xz-utils packages first, so that the i386 liblzma5 that wine32 brings comes
+    # at the same version as the amd64 one.
+    lzma_wanted_version
+    lzma_align_host "$LZMA_VERSION"
+    wine32_ensure
     lzma_ensure_all "$REPO_ROOT"
 
     printf '\nTevorlyn Setup build machine ready (%ss)\n' "$((SECONDS - start))"

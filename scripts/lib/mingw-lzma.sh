@@ -36,12 +36,65 @@ LZMA_CONFIGURE_FLAGS=(
     --disable-threads --disable-dependency-tracking
 )
 
-# Version of the xz-utils source to build: the one behind the installed host
-# package, so host and Windows builds share the same patched code, and a
-# version that can be read offline (re-runs must not touch the network).
+# The host packages built from the xz-utils source: kept at the version the MinGW liblzma is
+# built from, so the host tools (payload-builder, tests) and the Windows builds run the same code.
+LZMA_HOST_PACKAGES=(xz-utils liblzma5 liblzma-dev)
+
+# Version of the xz-utils source to build: the newest the archive offers, as the local source
+# index lists it (so a re-run reads it offline). The installed binaries do not decide it: a
+# machine image may carry an older build than any the archive still offers sources for.
+lzma_newest_source_version() {
+    apt-cache showsrc --only-source "$LZMA_SRC_PKG" 2>/dev/null |
+        sed -n 's/^Version: //p' |
+        lzma_max_version
+}
+
+# Reads versions, one a line, and prints the highest by dpkg's ordering.
+lzma_max_version() {
+    local best= v
+    while read -r v; do
+        [[ -n $v ]] || continue
+        if [[ -z $best ]] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
+    done
+    printf '%s' "$best"
+}
+
+# lzma_wanted_version - sets LZMA_VERSION. The index is refreshed (deb-src entries added first)
+# only when it lists no source of xz-utils at all, which is the case once on a fresh machine.
 lzma_wanted_version() {
-    dpkg-query -W -f='${source:Version}' "$LZMA_SRC_PKG" 2>/dev/null ||
-        die "$LZMA_SRC_PKG is not installed; it should have been by now"
+    LZMA_VERSION=$(lzma_newest_source_version)
+    if [[ -z $LZMA_VERSION ]]; then
+        debsrc_add_entries
+        apt_invalidate
+        apt_update_once
+        LZMA_VERSION=$(lzma_newest_source_version)
+    fi
+    [[ -n $LZMA_VERSION ]] ||
+        die "no deb-src entry offers $LZMA_SRC_PKG (are deb-src entries missing from the apt sources?)"
+}
+
+# lzma_align_host VERSION - brings the host's xz-utils binaries (every architecture installed,
+# since a multi-arch library must be at one version across them) to VERSION. Nothing to do,
+# and no network, when they are there already.
+lzma_align_host() {
+    local version=$1 pkg arch installed
+    local -a wanted=()
+    for pkg in "${LZMA_HOST_PACKAGES[@]}"; do
+        for arch in $(dpkg --print-architecture) $(dpkg --print-foreign-architectures); do
+            installed=$(dpkg-query -W -f='${Status} ${Version}' "$pkg:$arch" 2>/dev/null || true)
+            case $installed in
+                "install ok installed $version") ;;
+                "install ok installed "*) wanted+=("$pkg:$arch=$version") ;;
+                *) [[ $arch != "$(dpkg --print-architecture)" ]] || wanted+=("$pkg:$arch=$version") ;;
+            esac
+        done
+    done
+    [[ ${#wanted[@]} -gt 0 ]] || return 0
+    log "bringing the host's xz-utils packages to $version: ${wanted[*]}"
+    apt_update_once
+    apt-get install -y -q --allow-downgrades "${wanted[@]}" </dev/null >&2 ||
+        die "could not install ${wanted[*]} (does the archive offer binaries of $version?)"
+    summary_add "host xz-utils packages: $version"
 }
 
 # lzma_stamp_text VERSION TRIPLE - the exact content a finished build writes.
@@ -133,7 +186,9 @@ lzma_ensure_all() {
     local deps=$1/build/deps
     local version triple
     LZMA_SRC_DIR=
-    version=$(lzma_wanted_version)
+    lzma_wanted_version
+    version=$LZMA_VERSION
+    lzma_align_host "$version"
     for triple in "${MINGW_TRIPLES[@]}"; do
         if lzma_is_current "$deps" "$version" "$triple"; then
             log "liblzma for $triple is current ($version)"

@@ -146,9 +146,9 @@ endif()
 # Dialog templates, icon, manifest and version resource read back from the executable.
 include(cmake/release_checks.cmake)
 
-# The tests that run under wine64; the uninstaller's needs the driver from wine_e2e.
+# The tests that run under Wine: the twin's own (payload and file tests built for Windows) and
+# the end-to-end scenarios of the release.
 if(TEVORLYN_BUILD STREQUAL "win64")
   include(cmake/wine_tests.cmake)
   include(cmake/wine_e2e.cmake)
-  include(cmake/wine_uninstall.cmake)
 endif()

@@ -24,7 +24,9 @@ fi
 cmake --preset native >/dev/null
 cmake --build --preset native --target bench payload-builder fixture_release_sizes >/dev/null
 
+# shellcheck disable=SC2034 # both are read through ${!name} below
 product=$root/build/win32/payload
+# shellcheck disable=SC2034
 fixture=$native/tests/fixtures/release_sizes
 
 # (a) the decoder on the product payload and on the release-size fixture.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds the installer and its 64-bit twin, and runs the
-# twin under Wine in the project's prefix (build/wineprefix).
+# release, the 32-bit installer that ships, under Wine in the project's 64-bit prefix
+# (build/wineprefix), as 64-bit Windows runs it. Only where this machine cannot run 32-bit
+# programs does it run the twin instead, and says so.
 #
 # With a reachable display ($DISPLAY) the installer is started for you to use, and the script
 # waits for it. Without one, it runs on a private Xvfb display and the driver walks the wizard
@@ -13,8 +15,20 @@ cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh
 file build/win32/TevorlynSetup.exe build/win64/TevorlynSetup.exe
+# shellcheck source=lib/wine.sh
+source "$root/scripts/lib/wine.sh"
 
-installer=$root/build/win64/TevorlynSetup.exe
+installer=$root/build/win32/TevorlynSetup.exe
+# Where a 32-bit program on 64-bit Windows installs, and the registry view of its own keys.
+program_files="Program Files (x86)"
+view=32
+missing=$(wine_32bit_missing)
+if [[ -n $missing ]]; then
+  echo "== this machine cannot run the 32-bit release ($missing); running the 64-bit twin instead"
+  installer=$root/build/win64/TevorlynSetup.exe
+  program_files="Program Files"
+  view=64
+fi
 driver=$root/build/win64/wine_driver.exe
 shots=$root/build/screenshots
 export WINEPREFIX=$root/build/wineprefix
@@ -35,7 +49,7 @@ cleanup() {
   fi
   if [[ -n $xvfb_pid ]]; then
     # The prefix's server keeps the display open until its last program has gone.
-    timeout 30 wineserver -w 2>/dev/null || true
+    wine_stop_server 30
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
@@ -99,9 +113,9 @@ installer_exit() {
 }
 
 show_installed() {
-  local folder="$WINEPREFIX/drive_c/Program Files/Tevorlyn"
+  local folder="$WINEPREFIX/drive_c/$program_files/Tevorlyn"
   local links="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tevorlyn"
-  log "files in C:\\Program Files\\Tevorlyn ($folder)"
+  log "files in C:\\$program_files\\Tevorlyn ($folder)"
   if [[ -d $folder ]]; then
     TZ=UTC find "$folder" -maxdepth 1 -type f -printf '  %f  %s bytes  %TY-%Tm-%Td %TH:%TM UTC\n' | LC_ALL=C sort
   else
@@ -117,7 +131,7 @@ show_installed() {
   else
     echo "  (none)"
   fi
-  log "registry"
+  log "registry: the installer's own key and uninstall entry in the $view-bit view, the classes (shared)"
   local key values
   # The installer's own key, the uninstall entry, the three file types and the MicroChime verb.
   local classes='HKLM\Software\Classes'
@@ -125,7 +139,7 @@ show_installed() {
              "$classes\.qtxt" "$classes\QuietQuill.Document" "$classes\.qzv" "$classes\LockQZV.File" \
              "$classes\.fro" "$classes\Frostbin.File" "$classes\Directory\shell\MicroChime" \
              "$classes\SystemFileAssociations\audio\shell\MicroChime"; do
-    if values=$(scripts/wine-run.sh reg query "$key" /s 2>/dev/null); then
+    if values=$(scripts/wine-run.sh reg query "$key" /s "/reg:$view" 2>/dev/null); then
       tr -d '\r' <<<"$values" | sed '/^$/d; s/^/  /'
     else
       echo "  $key: (none)"
@@ -136,7 +150,7 @@ show_installed() {
 # Make the prefix now, and let a server left from an earlier run go: a new one must start on
 # the display chosen below.
 scripts/wine-run.sh --version >/dev/null
-timeout 60 wineserver -w || true
+wine_stop_server 60
 
 if display_reachable; then
   log "starting the installer on $DISPLAY; the script goes on when it ends"

@@ -47,8 +47,8 @@ PACKAGES=(
     qemu-user-static binfmt-support
     # openssl: the throwaway code-signing certificate of the signing test
     openssl
-    # tools and pack scripts
-    python3
+    # tools and pack scripts; shellcheck, which the test command runs over every script
+    python3 shellcheck
     # apt-get source and unpacking of xz-utils for the MinGW liblzma build
     # (the release's generated configure is used, so no autotools)
     dpkg-dev make

@@ -51,7 +51,7 @@ lzma_newest_source_version() {
 
 # Reads versions, one a line, and prints the highest by dpkg's ordering.
 lzma_max_version() {
-    local best= v
+    local best="" v
     while read -r v; do
         [[ -n $v ]] || continue
         if [[ -z $best ]] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi

@@ -51,10 +51,9 @@ wine32_enable_handler() {
     }
 }
 
-# The entry point: the i386 architecture, Debian's 32-bit Wine and the handler. Sets
-# WINE32_READY to 1 when 32-bit programs can run.
+# The entry point: the i386 architecture, Debian's 32-bit Wine and the handler. Whether 32-bit
+# programs can run is said in the summary; the tests ask the machine itself (lib/wine.sh).
 wine32_ensure() {
-    WINE32_READY=0
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         log "adding the i386 architecture"
         dpkg --add-architecture i386
@@ -70,7 +69,6 @@ wine32_ensure() {
         summary_add "packages: installed ${missing[*]}"
     fi
     if wine32_handler_enabled || wine32_enable_handler; then
-        WINE32_READY=1
         summary_add "32-bit programs: run through qemu-i386-static ($WINE32_BINFMT_DIR/$WINE32_HANDLER)"
     else
         summary_add "32-bit programs: CANNOT run here; the 32-bit Wine scenarios will be skipped"

@@ -6,55 +6,47 @@
 #
 #   wine_parity.sh DRIVER INSTALLER IMAGE WORK NATIVE
 #
-# INSTALLER is the twin built with the release_sizes fixture payload (IMAGE is that payload's
-# image) and NATIVE is parity_native from the native build, which runs the same installer
-# with the same payload under winsim. Where the two disagree, winsim is the one to fix.
-# shellcheck source=../wine/e2e.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../wine/e2e.sh"
+# INSTALLER is the release and NATIVE is parity_native_release from the native build, which runs
+# the same installer code with the same payload under winsim. The release runs as a 32-bit
+# program on 64-bit Windows: its default folder is the 32-bit Program Files folder and its own
+# keys are in the 32-bit registry view; those are the only differences mapped (parity.py).
+# Anything else that differs is winsim's or the installer's to fix.
+# shellcheck source=../wine/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../wine/harness.sh"
+# shellcheck source=../wine/expect.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../wine/expect.sh"
 [[ $# -eq 5 ]] || { echo "usage: $0 DRIVER INSTALLER IMAGE WORK NATIVE" >&2; exit 2; }
 NATIVE=$5
-PARITY="$E2E_ROOT/tests/parity/parity.py"
-[[ -x $NATIVE ]] || { echo "$0: no $NATIVE: build the native configuration first" >&2; exit 1; }
-e2e_begin "${@:1:4}"
+PARITY="$H_ROOT/tests/parity/parity.py"
+[[ -x $NATIVE ]] || { echo "$0: no $NATIVE: build it first (scripts/build.sh)" >&2; exit 1; }
+h_begin "${@:1:4}"
 
-FOLDER='C:\Program Files\Tevorlyn'
-MENU='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Tevorlyn'
-KEYS=(
-  'HKLM\Software\Tevorlyn'
-  'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tevorlyn'
-  'HKLM\Software\Classes\.qtxt'
-  'HKLM\Software\Classes\.qzv'
-  'HKLM\Software\Classes\.fro'
-  'HKLM\Software\Classes\QuietQuill.Document'
-  'HKLM\Software\Classes\LockQZV.File'
-  'HKLM\Software\Classes\Frostbin.File'
-  'HKLM\Software\Classes\Directory\shell\MicroChime'
-  'HKLM\Software\Classes\SystemFileAssociations\audio\shell\MicroChime'
-)
+h_log "native: $NATIVE"
+"$NATIVE" >"$H_DIR/native.txt" 2>"$H_DIR/native.err" ||
+  { cat "$H_DIR/native.err"; h_fail "parity_native_release failed"; }
 
-e2e_log "native: $NATIVE"
-"$NATIVE" >"$E2E_DIR/native.txt" 2>"$E2E_DIR/native.err" ||
-  { cat "$E2E_DIR/native.err"; e2e_fail "parity_native failed"; }
-
-e2e_log "Wine: install everything, Show Details, the list, Close"
-e2e_start
+h_log "Wine: install everything, Show Details, the list, Close"
+h_start "$H_INSTALLER"
 drive wait-page "Please review" click 1 wait-page "Check the components" click 1 wait-page "Setup will install" \
-      click 1 wait-text 1003 "Installation completed successfully."
+      click 1 wait-text 1003 "$X_DONE"
 drive click 5 wait-focus 1019 text 1003 progress visible 5 visible 1019 list
-cp "$E2E_DIR/observed" "$E2E_DIR/wine.txt"
+cp "$H_DIR/observed" "$H_DIR/wine.txt"
 drive click 1 wait-exit
-e2e_installer_exit
+h_installer_exit
 
-e2e_log "Wine: files, registry, links"
-commands=(files "$FOLDER" files "$MENU")
-for key in "${KEYS[@]}"; do
+h_log "Wine: files, registry (each key in its view), links"
+commands=(files "$X_FOLDER" files "$X_MENU" view 32 regdump "$X_VENDOR_KEY" regdump "$X_UNINSTALL_KEY" view 64)
+for key in "${X_CLASS_KEYS[@]}"; do
   commands+=(regdump "$key")
 done
 drive "${commands[@]}"
-cat "$E2E_DIR/observed" >>"$E2E_DIR/wine.txt"
-python3 "$PARITY" links "$E2E_DRIVE_C/ProgramData/Microsoft/Windows/Start Menu/Programs/Tevorlyn" \
-  >>"$E2E_DIR/wine.txt" || e2e_fail "reading the links"
+cat "$H_DIR/observed" >>"$H_DIR/wine.txt"
+python3 "$PARITY" links "$H_DRIVE_C/$X_MENU_C" >>"$H_DIR/wine.txt" || h_fail "reading the links"
 
-e2e_log "compare"
-python3 "$PARITY" compare "$E2E_DIR/native.txt" "$E2E_DIR/wine.txt" || e2e_fail "winsim and Wine differ"
-e2e_log "winsim and Wine agree on $(wc -l <"$E2E_DIR/wine.txt") lines"
+h_log "Wine: the installer's own keys are not in the 64-bit view"
+drive view 64 regdump "$X_VENDOR_KEY" regdump "$X_UNINSTALL_KEY"
+expect_lines </dev/null
+
+h_log "compare"
+python3 "$PARITY" compare "$H_DIR/native.txt" "$H_DIR/wine.txt" || h_fail "winsim and Wine differ"
+h_log "winsim and Wine agree on $(wc -l <"$H_DIR/wine.txt") lines"

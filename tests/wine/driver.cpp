@@ -32,6 +32,8 @@
 ///
 ///   regdump KEYPATH     the key and everything below it, as winsim::RegistryDump prints it
 ///                       (winsim_test_system.h); nothing when the key does not exist
+///   view 32|64          the registry view the following regdumps read (the 32-bit view is
+///                       where a 32-bit program's HKLM\Software keys are)
 ///   files DIR           DIR as given, then "  RELPATH SIZE bytes, last write FILETIME" per file
 ///                       and "  RELPATH\" per folder, below DIR at any depth, sorted by path
 ///                       ignoring case; nothing when DIR does not exist
@@ -56,6 +58,8 @@ const UINT kSendTimeoutMs = 10000;
 
 DWORD g_timeout_ms = 30000;  // for every wait, and for finding the frame
 HWND g_frame = nullptr;
+// The registry view regdump reads (KEY_WOW64_32KEY or KEY_WOW64_64KEY); 0: the process's own.
+REGSAM g_view = 0;
 
 // --- output ---------------------------------------------------------------------------------
 
@@ -493,7 +497,7 @@ bool RegDumpKey(HKEY key, const std::string &path) {
   if (!RegNames(key, false, &subkeys)) return false;
   for (const RegEntry &k : subkeys) {
     HKEY child;
-    LSTATUS status = RegOpenKeyExW(key, k.name.c_str(), 0, KEY_READ, &child);
+    LSTATUS status = RegOpenKeyExW(key, k.name.c_str(), 0, KEY_READ | g_view, &child);
     if (status != ERROR_SUCCESS) return Fail("RegOpenKeyExW " + path + "\\" + k.shown + ": " + std::to_string(status));
     bool ok = RegDumpKey(child, path + "\\" + k.shown);
     RegCloseKey(child);
@@ -547,7 +551,7 @@ bool RegDump(const std::wstring &key_path) {
     for (const RegEntry &k : subkeys)
       if (AsciiLower(k.shown) == AsciiLower(Utf8(part))) found = &k;
     HKEY child = nullptr;
-    if (ok && found && RegOpenKeyExW(key, found->name.c_str(), 0, KEY_READ, &child) != ERROR_SUCCESS) child = nullptr;
+    if (ok && found && RegOpenKeyExW(key, found->name.c_str(), 0, KEY_READ | g_view, &child) != ERROR_SUCCESS) child = nullptr;
     if (found) path += "\\" + found->shown;
     if (key != root) RegCloseKey(key);
     if (!ok) return false;
@@ -638,6 +642,11 @@ bool Run(int argc, wchar_t **args, int *i) {
   if (cmd == L"post-click") return number(&n) ? Click((int)n, true) : Fail("post-click needs a control id");
   if (cmd == L"key") return operand(&s) && ParseKey(s, &vk) ? Key(vk) : Fail("key needs enter, escape, tab, space or a VK number");
   if (cmd == L"regdump") return operand(&s) ? RegDump(s) : Fail("regdump needs a key path");
+  if (cmd == L"view") {
+    if (!number(&n) || (n != 32 && n != 64)) return Fail("view needs 32 or 64");
+    g_view = n == 32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    return true;
+  }
   if (cmd == L"files") return operand(&s) ? Files(s) : Fail("files needs a folder");
   if (cmd == L"wait-text") {
     if (!number(&n) || !operand(&s)) return Fail("wait-text needs a control id and a text");
@@ -662,7 +671,7 @@ int wmain(int argc, wchar_t **argv) {
   if (argc < 2) {
     Print("usage: wine_driver COMMAND... (wait-frame, page, wait-page PREFIX, text ID, wait-text ID TEXT, "
           "checked ID, enabled ID, visible ID, focus, wait-focus ID, click ID, post-click ID, key NAME, list, progress, "
-          "rect, wait-exit, sleep MS, timeout S, regdump KEYPATH, files DIR)");
+          "rect, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR)");
     return 2;
   }
   for (int i = 1; i < argc;)

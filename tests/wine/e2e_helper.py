@@ -13,6 +13,8 @@ installed files and registry values put into comparable lines.
     e2e_helper.py files IMAGE DIR          one line per installed file: name, size, same bytes
                                            as its payload row, time as in the row
     e2e_helper.py reg-values               reg query output (stdin) as lines "KEY [NAME] TYPE DATA"
+    e2e_helper.py lnk FILE                 a link as Debian's lnkinfo reads it: "NAME: target T,
+                                           working folder W, description D, icon I" ("-" for none)
     e2e_helper.py expect [--any-order] EXPECTED ACTUAL
                                            compare line files; <N> in EXPECTED stands for a number
 """
@@ -20,6 +22,7 @@ import difflib
 import os
 import re
 import struct
+import subprocess
 import sys
 
 TABLE_ROWS = 10
@@ -91,6 +94,26 @@ def reg_values(text):
         print(line)
 
 
+LNKINFO_FIELDS = [("target", "Local path"), ("working folder", "Working directory"),
+                  ("description", "Description"), ("icon", "Icon location")]
+
+
+def lnk_fields(path):
+    """The link's fields as lnkinfo reads them, by our names; None for a field it does not show."""
+    out = subprocess.run(["lnkinfo", path], capture_output=True, text=True, errors="replace", check=False).stdout
+    fields = {}
+    for ours, theirs in LNKINFO_FIELDS:
+        found = re.search(r"^\s*%s\s*: (.*)$" % re.escape(theirs), out, re.M)
+        fields[ours] = found.group(1).strip() if found else None
+    return fields
+
+
+def lnk(path):
+    fields = lnk_fields(path)
+    shown = ", ".join("%s %s" % (ours, fields[ours] or "-") for ours, _ in LNKINFO_FIELDS)
+    print("%s: %s" % (os.path.basename(path), shown))
+
+
 def expect(expected_path, actual_path, in_any_order=False):
     with open(expected_path, encoding="utf-8") as f:
         expected = f.read().splitlines()
@@ -127,6 +150,8 @@ def main(argv):
         print(caret(image[offset:offset + min(size, LICENCE_SHOWN)].split(b"\0")[0].decode("cp1252")))
     elif cmd == "files":
         files(image, args[1])
+    elif cmd == "lnk":
+        lnk(args[0])
     elif cmd == "reg-values":
         reg_values(sys.stdin.read())
     elif cmd == "expect":

@@ -192,14 +192,17 @@ TEST(WinsimShellLink, LinkWithoutTargetHasNoLinkInfo) {
   EXPECT_EQ(0x4Cu + 4u, bytes.size()) << "header and terminal block only";
 }
 
-// Debian's lnkinfo (liblnk-utils) is an independent reader of the format.
-TEST(WinsimShellLink, LnkinfoReadsTheTarget) {
+// Debian's lnkinfo (liblnk-utils) is an independent reader of the format, and the one the Wine
+// scenarios use: it and the test's own reader must agree on every field a link of ours can carry.
+TEST(WinsimShellLink, LnkinfoAndTheTestReaderAgree) {
   if (system("command -v lnkinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "lnkinfo is not on PATH";
   winsim::Reset();
   Com com;
   const std::string target = "C:\\Program Files\\Tevorlyn App Pack\\T\xc3\xa9vorlyn.exe";
   IShellLinkW *link = NewLink(target);
   link->SetDescription(L"Tevorlyn");
+  link->SetWorkingDirectory(L"C:\\Program Files\\Tevorlyn App Pack");
+  link->SetIconLocation(L"C:\\Program Files\\Tevorlyn App Pack\\icons.dll", 3);
   ASSERT_EQ(S_OK, SaveLink(link, "C:\\check.lnk"));
   std::string command = "lnkinfo '" + winsim::HostPath("C:\\check.lnk") + "' 2>&1";
   FILE *pipe = popen(command.c_str(), "r");
@@ -209,8 +212,24 @@ TEST(WinsimShellLink, LnkinfoReadsTheTarget) {
   while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
   int status = pclose(pipe);
   EXPECT_EQ(0, status) << output;
-  EXPECT_NE(std::string::npos, output.find("Local path\t\t\t: " + target)) << output;
-  EXPECT_NE(std::string::npos, output.find("Description\t\t\t: Tevorlyn")) << output;
+
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(winsim::ReadWholeFile("C:\\check.lnk", &bytes));
+  testing_support::LinkFile ours;
+  ASSERT_TRUE(testing_support::ReadLinkFile(bytes, &ours));
+  EXPECT_EQ(target, ours.target);
+  const struct {
+    const char *field;
+    std::string value;
+  } fields[] = {
+      {"Local path", ours.target},
+      {"Description", ours.description},
+      {"Working directory", ours.working_dir},
+      {"Icon location", ours.icon_location},
+  };
+  for (const auto &f : fields)
+    EXPECT_NE(std::string::npos, output.find(std::string(f.field) + "\t\t\t: " + f.value + "\n"))
+        << f.field << " is \"" << f.value << "\" to the test's reader; lnkinfo says:\n" << output;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 # The release is a 32-bit program on a 64-bit prefix, so it gets what 64-bit Windows gives a
 # 32-bit program: the 32-bit Program Files folder, and the 32-bit registry view for its own key
 # and the uninstall entry (it asks for no other view). Software\Classes is one key for both
-# views, so the file types and verbs are checked in both.
+# views; the file types and verbs are read where they are stored.
 
 # shellcheck disable=SC2034 # the scenarios use these
 {
@@ -97,29 +97,32 @@ x_check_links() {
   done | expect_lines --any-order
 }
 
-# x_registry - the installed keys' values as "KEY [NAME] TYPE DATA" lines, read with reg in the
-# view each belongs to. A missing key has no lines, so reg's own status does not matter. One cmd
-# for all queries, as each Wine start costs a good part of a second.
+# x_registry [VIEW] - the installed keys' values as "KEY [NAME] TYPE DATA" lines, read with reg:
+# the installer's own key and uninstall entry in VIEW (default 32, where a 32-bit program's
+# writes land), the classes where they are stored, in the shared key that the 64-bit view shows.
+# (Wine's reg with /reg:32 looks for classes under Classes\Wow6432Node, where no program of
+# ours writes.) A missing key has no lines, so reg's own status does not matter. One cmd for all
+# queries, as each Wine start costs a good part of a second.
 x_registry() {
-  local view=$1 key queries=()
+  local view=${1:-32} key queries=()
   queries+=("reg query $X_VENDOR_KEY /s /reg:$view" "reg query $X_UNINSTALL_KEY /s /reg:$view")
   for key in "${X_CLASS_KEYS[@]}"; do
-    queries+=("reg query $key /s /reg:$view")
+    queries+=("reg query $key /s /reg:64")
   done
   (IFS='&'; h_wine cmd /c "${queries[*]}" 2>/dev/null || true) | python3 "$H_HELPER" reg-values
 }
 
-# x_check_registry FOLDER LEFT_OUT... - what the 32-bit view must hold after an installation into
-# FOLDER without the named components; the 64-bit view holds the same classes and neither the
-# installer's key nor its uninstall entry.
+# x_check_registry FOLDER LEFT_OUT... - what the registry must hold after an installation into
+# FOLDER without the named components; the 64-bit view has neither the installer's key nor its
+# uninstall entry.
 x_check_registry() {
   local folder=$1
   shift
   x_registry 32 >"$H_DIR/observed"
   x_expected_registry "$folder" "$@" | expect_lines --any-order
-  x_registry 64 >"$H_DIR/observed"
-  x_expected_registry "$folder" "$@" | grep -v -e '^HKEY_LOCAL_MACHINE\\Software\\Tevorlyn ' \
-    -e '\\Uninstall\\Tevorlyn ' | expect_lines --any-order
+  x_registry 64 | grep -e '^HKEY_LOCAL_MACHINE\\Software\\Tevorlyn ' -e '\\Uninstall\\Tevorlyn ' \
+    >"$H_DIR/observed" || true
+  expect_lines </dev/null
 }
 
 x_expected_registry() {

@@ -28,6 +28,7 @@ def links(folder):
 
 
 FILE_LINE = re.compile(r"^  (.*) (\d+) bytes, last write (\d+)$")
+VALUE_SIZE = re.compile(r" \((\d+) bytes\)$")
 
 
 # The release is a 32-bit program on 64-bit Windows: its Program Files folder is the 32-bit one.
@@ -41,8 +42,14 @@ def comparable(line, wine_side):
       or Wine's), and its time is the time of writing; the link's target is compared instead,
       on the "link NAME: TARGET" lines;
     - the uninstaller has no time in the payload: it keeps the time of writing, "now"."""
-    if wine_side:
+    if wine_side and WOW64_PROGRAM_FILES[0] in line:
+        shorter = (len(WOW64_PROGRAM_FILES[0]) - len(WOW64_PROGRAM_FILES[1])) * 2  # UTF-16 bytes
+        count = line.count(WOW64_PROGRAM_FILES[0])
         line = line.replace(*WOW64_PROGRAM_FILES)
+        # A registry value's line ends in its size, which the folder's name is part of.
+        sized = VALUE_SIZE.search(line)
+        if sized:
+            line = line[:sized.start()] + " (%d bytes)" % (int(sized.group(1)) - count * shorter)
     m = FILE_LINE.match(line)
     if not m:
         return line

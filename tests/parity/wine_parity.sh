@@ -35,9 +35,11 @@ drive click 1 wait-exit
 h_installer_exit
 
 h_log "Wine: files, registry (each key in its view), links"
+# The keys in the order parity_native prints them.
 commands=(files "$X_FOLDER" files "$X_MENU" view 32 regdump "$X_VENDOR_KEY" regdump "$X_UNINSTALL_KEY" view 64)
-for key in "${X_CLASS_KEYS[@]}"; do
-  commands+=(regdump "$key")
+for key in .qtxt .qzv .fro QuietQuill.Document LockQZV.File Frostbin.File 'Directory\shell\MicroChime' \
+           'SystemFileAssociations\audio\shell\MicroChime'; do
+  commands+=(regdump "HKLM\Software\Classes\$key")
 done
 drive "${commands[@]}"
 cat "$H_DIR/observed" >>"$H_DIR/wine.txt"

@@ -109,7 +109,8 @@ x_registry() {
   for key in "${X_CLASS_KEYS[@]}"; do
     queries+=("reg query $key /s /reg:64")
   done
-  (IFS='&'; h_wine cmd /c "${queries[*]}" 2>/dev/null || true) | python3 "$H_HELPER" reg-values
+  (IFS='&'; h_wine_output "$H_DIR/reg.txt" cmd /c "${queries[*]}" 2>/dev/null || true)
+  python3 "$H_HELPER" reg-values <"$H_DIR/reg.txt"
 }
 
 # x_check_registry FOLDER LEFT_OUT... - what the registry must hold after an installation into

@@ -12,6 +12,7 @@
 #   h_start PROGRAM [ARGS]    start a Windows program in the background (H_PID)
 #   h_installer_exit          wait for that program to end; its exit code must be 0
 #   h_wine PROGRAM ARGS...    run a Windows program in the scenario's prefix, 32- or 64-bit
+#   h_wine_output FILE PROGRAM ARGS...  the same with its output in FILE (never pipe Wine's)
 #   drive CMD...              run the driver; its lines go to $H_DIR/observed
 #   expect_lines [--any-order]  compare $H_DIR/observed with the lines on stdin; <N> is a number
 #   expect_same EXPECTED OBSERVED WHAT  compare two files
@@ -129,6 +130,18 @@ h_begin() {
 }
 
 h_wine() { wine_run "$@"; }
+
+# h_wine_output FILE PROGRAM ARGS... - runs a Windows program with its output (both streams,
+# without CRs) in FILE. Into a file, never a pipe: a Wine service started along the way keeps
+# the program's output open, and a pipe's reader would wait for its end as long as that lives.
+h_wine_output() {
+  local file=$1 status=0
+  shift
+  h_wine "$@" >"$file.raw" 2>&1 || status=$?
+  tr -d '\r' <"$file.raw" >"$file"
+  rm -f "$file.raw"
+  return "$status"
+}
 
 h_start() {
   h_wine "$@" >"$H_DIR/program.log" 2>&1 &

@@ -41,7 +41,7 @@ uninstall_start() {
 }
 
 answer() {
-  h_wine "$ANSWER" "$@" 2>&1 | tr -d '\r' >"$H_DIR/boxes" || { cat "$H_DIR/boxes"; h_fail "answering the boxes"; }
+  h_wine_output "$H_DIR/boxes" "$ANSWER" "$@" || { cat "$H_DIR/boxes"; h_fail "answering the boxes"; }
 }
 
 uninstall_end() {
@@ -52,7 +52,7 @@ uninstall_end() {
 # The restart-time operations recorded now. They must be read while this Wine session lasts:
 # the next session starts the way a restart does and carries them out.
 pending() {
-  h_wine reg query "$SESSION" /v PendingFileRenameOperations /reg:64 2>&1 | tr -d '\r' >"$H_DIR/pending" || true
+  h_wine_output "$H_DIR/pending" reg query "$SESSION" /v PendingFileRenameOperations /reg:64 || true
 }
 
 # The next session, with what a restart does.

@@ -30,9 +30,10 @@ shot() {
   h_log "screenshot $file"
 }
 
-# The DPI Wine gives its programs is the user's LogPixels setting, read when a prefix's session
-# starts: without a fresh session the driver would go on measuring at the previous one. So the
-# session of the previous run ends first, and the one that sets the value too.
+# Wine's programs take the user's LogPixels setting as their DPI. A program started in the same
+# Wine session as the change can keep the previous value (the driver measured at 144 beside an
+# installer drawn at 192), so the session of the previous run ends first, and the one that makes
+# the change too.
 set_dpi() {
   wine_stop_server 30
   h_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||

@@ -8,6 +8,7 @@ add_executable(wine_driver ${PROJECT_SOURCE_DIR}/tests/wine/driver.cpp)
 target_compile_definitions(wine_driver PRIVATE UNICODE _UNICODE)
 target_compile_options(wine_driver PRIVATE ${TEVORLYN_WARNINGS} -municode)
 target_link_options(wine_driver PRIVATE -municode -static)
+target_link_libraries(wine_driver PRIVATE user32 gdi32 advapi32)
 
 add_executable(wine_box_answer ${PROJECT_SOURCE_DIR}/tests/wine/box_answer.cpp)
 target_compile_definitions(wine_box_answer PRIVATE UNICODE _UNICODE)
@@ -27,9 +28,11 @@ function(tevorlyn_wine_scenario name script)
   set_tests_properties(wine_${name} PROPERTIES TIMEOUT 480 RESOURCE_LOCK wineprefix SKIP_RETURN_CODE 77)
 endfunction()
 
-foreach(scenario wizard_pages wizard_close install_all second_run subset_no_shortcuts)
+foreach(scenario wizard_pages wizard_close install_all second_run subset_no_shortcuts dpi_pages)
   tevorlyn_wine_scenario(${scenario} ${PROJECT_SOURCE_DIR}/tests/wine/${scenario}.sh)
 endforeach()
+# Three installations, one at each scaling, each in a fresh Wine session.
+set_tests_properties(wine_dpi_pages PROPERTIES TIMEOUT 900)
 tevorlyn_wine_scenario(uninstall ${PROJECT_SOURCE_DIR}/tests/wine/uninstall.sh $<TARGET_FILE:wine_box_answer>)
 
 # Parity of winsim with Wine: the same scenario with the same payload under Wine and, by

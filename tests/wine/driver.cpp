@@ -21,9 +21,26 @@
 ///   list                list-count: N, then one "list: LINE" per line of list box 1019
 ///   progress            progress: POS           of progress bar 1020
 ///   rect                rect: X Y WIDTH HEIGHT  the frame's client area on the screen
+///   dpi                 dpi: N                  the frame's DPI, as "layout" measures at it
+///   layout              one line per problem on the visible page, or "layout: ok" (below)
 ///   wait-exit           exit: window closed     once the frame is gone
 ///   click ID, post-click ID, key enter|escape|tab|space|VK, sleep MS, timeout SECONDS
 ///                       print nothing
+///
+/// "layout" checks the visible page as a person at any scaling would see it: the page lies inside
+/// the frame's client area, every visible control inside the page, and every static text, push
+/// button, check box, radio button and group box caption fits its control at the dialogs' font.
+/// That font is made here again from its face and size in resources/setup.rc at the frame's DPI
+/// (a font handle of the installer's process means nothing in this one), and checked first
+/// against the page: the page's size in pixels must be its template size in dialog units
+/// converted with that font's base units. That check also ties the DPI to the installer: Wine
+/// answers GetDpiForWindow on another process's window with the asking program's own DPI, and a
+/// frame drawn at another DPI has another size. Problems, in the page's control order:
+///
+///   font: page WxH, the font gives WxH            the font here is not the installer's
+///   outside page: X,Y WxH, frame client WxH
+///   outside ID: X,Y WxH, page WxH                 (X,Y relative to the page's client area)
+///   clipped ID: needs WxH, has WxH                the text, with a button's box or margins
 ///
 /// Texts are printed as UTF-8 with control characters in caret notation (CR LF is ^M^J).
 ///
@@ -379,6 +396,201 @@ bool Rect() {
   return true;
 }
 
+// --- layout at the installer's DPI ------------------------------------------------------------
+
+// The dialogs' font as resources/setup.rc gives it, and the template size of every page.
+const wchar_t kDialogFace[] = L"Calibri";
+const int kDialogPoints = 11;
+const int kDialogWeight = 400;
+const int kPageDluWidth = 280;
+const int kPageDluHeight = 162;
+
+typedef UINT(WINAPI *GetDpiForWindowFn)(HWND);
+typedef int(WINAPI *GetSystemMetricsForDpiFn)(int, UINT);
+typedef BOOL(WINAPI *SetProcessDpiAwarenessContextFn)(HANDLE);
+
+void *User32Proc(const char *name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 ? (void *)GetProcAddress(user32, name) : nullptr;
+}
+
+// Window rectangles of another process's windows come in physical pixels only to a program
+// that is itself aware of the DPI; older systems know only the system-wide form of the call.
+void BecomeDpiAware() {
+  auto set_context = (SetProcessDpiAwarenessContextFn)User32Proc("SetProcessDpiAwarenessContext");
+  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 is the pseudo-handle -4.
+  if (set_context && set_context((HANDLE)(INT_PTR)-4)) return;
+  SetProcessDPIAware();
+}
+
+// The DPI the frame is drawn at: the window's own where the system knows it, else the screen's.
+UINT FrameDpi() {
+  if (auto for_window = (GetDpiForWindowFn)User32Proc("GetDpiForWindow"))
+    if (UINT dpi = for_window(g_frame)) return dpi;
+  HDC screen = GetDC(nullptr);
+  UINT dpi = (UINT)GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+int MetricForDpi(int index, UINT dpi) {
+  if (auto for_dpi = (GetSystemMetricsForDpiFn)User32Proc("GetSystemMetricsForDpi")) return for_dpi(index, dpi);
+  return MulDiv(GetSystemMetrics(index), (int)dpi, 96);
+}
+
+bool DpiCommand() {
+  if (!Frame()) return false;
+  Print("dpi: " + std::to_string(FrameDpi()));
+  return true;
+}
+
+std::string Size(LONG width, LONG height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// A device context with the dialogs' font at DPI selected; its base units as the dialog
+// manager takes them: the height of the font, and the average width of the 52 letters rounded.
+struct Measure {
+  HDC dc = nullptr;
+  HFONT font = nullptr;
+  HGDIOBJ old = nullptr;
+  LONG base_x = 0, base_y = 0;
+
+  explicit Measure(UINT dpi) {
+    dc = CreateCompatibleDC(nullptr);
+    LOGFONTW lf = {};
+    lf.lfHeight = -MulDiv(kDialogPoints, (int)dpi, 72);
+    lf.lfWeight = kDialogWeight;
+    lf.lfCharSet = ANSI_CHARSET;  // character set 0, as in the templates
+    lstrcpynW(lf.lfFaceName, kDialogFace, LF_FACESIZE);
+    font = CreateFontIndirectW(&lf);
+    old = SelectObject(dc, font);
+    TEXTMETRICW tm = {};
+    GetTextMetricsW(dc, &tm);
+    const wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, letters, 52, &extent);
+    base_x = (extent.cx / 26 + 1) / 2;
+    base_y = tm.tmHeight;
+  }
+  ~Measure() {
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+  }
+  Measure(const Measure &) = delete;
+  Measure &operator=(const Measure &) = delete;
+
+  // The text's extent: on one line, or broken into lines at WIDTH as a static breaks it.
+  SIZE Text(const std::wstring &text, UINT flags, LONG width) {
+    RECT r = {0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), (int)text.size(), &r, flags | DT_CALCRECT);
+    return {r.right - r.left, r.bottom - r.top};
+  }
+};
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  return cls;
+}
+
+// What TEXT in CONTROL needs, with the room the control leaves around it, and whether the
+// control shows a text at all. Statics other than text ones (icons, frames) and the other
+// classes are only placed, not measured.
+bool TextNeeds(HWND control, Measure *m, UINT dpi, const RECT &client, SIZE *needs) {
+  std::wstring text = WindowText(control);
+  if (text.empty()) return false;
+  LONG style = GetWindowLongW(control, GWL_STYLE);
+  std::wstring cls = ClassOf(control);
+  if (lstrcmpiW(cls.c_str(), L"Static") == 0) {
+    LONG type = style & SS_TYPEMASK;
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP) return false;
+    UINT flags = DT_EXPANDTABS | (type == SS_LEFTNOWORDWRAP ? DT_SINGLELINE : DT_WORDBREAK);
+    if (style & SS_NOPREFIX) flags |= DT_NOPREFIX;
+    *needs = m->Text(text, flags, client.right);
+    return true;
+  }
+  if (lstrcmpiW(cls.c_str(), L"Button") != 0) return false;
+  SIZE t = m->Text(text, DT_SINGLELINE, client.right);
+  // The margins a push button keeps for its raised edge and the focus rectangle inside it.
+  LONG edge_x = MetricForDpi(SM_CXEDGE, dpi) + 1, edge_y = MetricForDpi(SM_CYEDGE, dpi) + 1;
+  switch (style & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+      *needs = {t.cx + 2 * edge_x, t.cy + 2 * edge_y};
+      return true;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      // The box, a gap of a few pixels, then the label on one line.
+      *needs = {MetricForDpi(SM_CXMENUCHECK, dpi) + MulDiv(3, (int)dpi, 96) + t.cx, t.cy};
+      return true;
+    case BS_GROUPBOX:
+      // The caption sits in the top edge, between the frame's corners.
+      *needs = {t.cx + 2 * edge_x, t.cy};
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A window's rectangle in the client coordinates of PARENT.
+RECT RectIn(HWND hwnd, HWND parent) {
+  RECT r = {};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, parent, (POINT *)&r, 2);
+  return r;
+}
+
+bool Inside(const RECT &r, const RECT &bounds) {
+  return r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right && r.bottom <= bounds.bottom;
+}
+
+std::string Placed(const RECT &r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + Size(r.right - r.left, r.bottom - r.top);
+}
+
+bool Layout() {
+  if (!Frame()) return false;
+  std::string why;
+  HWND page = VisiblePage(&why);
+  if (!page) return Fail(why);
+  UINT dpi = FrameDpi();
+  Measure m(dpi);
+  int problems = 0;
+  auto problem = [&](const std::string &line) {
+    Print(line);
+    problems++;
+  };
+
+  RECT frame_client = {}, page_client = {};
+  GetClientRect(g_frame, &frame_client);
+  GetClientRect(page, &page_client);
+  LONG want_w = MulDiv(kPageDluWidth, m.base_x, 4), want_h = MulDiv(kPageDluHeight, m.base_y, 8);
+  if (page_client.right != want_w || page_client.bottom != want_h)
+    problem("font: page " + Size(page_client.right, page_client.bottom) + ", the font gives " + Size(want_w, want_h));
+  RECT page_rect = RectIn(page, g_frame);
+  if (!Inside(page_rect, frame_client))
+    problem("outside page: " + Placed(page_rect) + ", frame client " + Size(frame_client.right, frame_client.bottom));
+
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    std::string id = std::to_string(GetDlgCtrlID(child));
+    RECT placed = RectIn(child, page);
+    if (!Inside(placed, page_client))
+      problem("outside " + id + ": " + Placed(placed) + ", page " + Size(page_client.right, page_client.bottom));
+    RECT client = {};
+    GetClientRect(child, &client);
+    SIZE needs = {};
+    if (TextNeeds(child, &m, dpi, client, &needs) && (needs.cx > client.right || needs.cy > client.bottom))
+      problem("clipped " + id + ": needs " + Size(needs.cx, needs.cy) + ", has " + Size(client.right, client.bottom));
+  }
+  if (!problems) Print("layout: ok");
+  return true;
+}
+
 bool WaitExit() {
   DWORD start = GetTickCount();
   while ((g_frame && IsWindow(g_frame)) || FindWindowW(nullptr, kFrameTitle)) {
@@ -631,6 +843,8 @@ bool Run(int argc, wchar_t **args, int *i) {
   if (cmd == L"list") return List();
   if (cmd == L"progress") return Progress();
   if (cmd == L"rect") return Rect();
+  if (cmd == L"dpi") return DpiCommand();
+  if (cmd == L"layout") return Layout();
   if (cmd == L"wait-exit") return WaitExit();
   if (cmd == L"wait-page") return operand(&s) ? WaitPage(s) : Fail("wait-page needs a header prefix");
   if (cmd == L"wait-focus") return number(&n) ? WaitFocus((int)n) : Fail("wait-focus needs a control id");
@@ -671,9 +885,10 @@ int wmain(int argc, wchar_t **argv) {
   if (argc < 2) {
     Print("usage: wine_driver COMMAND... (wait-frame, page, wait-page PREFIX, text ID, wait-text ID TEXT, "
           "checked ID, enabled ID, visible ID, focus, wait-focus ID, click ID, post-click ID, key NAME, list, progress, "
-          "rect, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR)");
+          "rect, dpi, layout, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR)");
     return 2;
   }
+  BecomeDpiAware();
   for (int i = 1; i < argc;)
     if (!Run(argc, argv, &i)) return 1;
   return 0;

@@ -18,6 +18,9 @@
 #   expect_same EXPECTED OBSERVED WHAT  compare two files
 #   h_fail TEXT               end the scenario: message, screenshot WORK/NAME-failure.png, exit 1
 #
+# The display is a 1024 x 768 screen unless the scenario sets H_SCREEN (Xvfb's WxHxDEPTH) before
+# h_begin.
+#
 # When this machine cannot run 32-bit programs the scenario ends at once with exit code 77,
 # which ctest counts as skipped.
 set -euo pipefail
@@ -80,7 +83,7 @@ h_cleanup() {
 h_start_xvfb() {
   local display_file="$H_DIR/display" tries=0
   : >"$display_file"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >"$H_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${H_SCREEN:-1024x768x24}" -nolisten tcp 3>"$display_file" >"$H_DIR/xvfb.log" 2>&1 &
   H_XVFB_PID=$!
   while [[ ! -s $display_file ]]; do
     kill -0 "$H_XVFB_PID" 2>/dev/null || h_fail "Xvfb did not start: $(cat "$H_DIR/xvfb.log")"

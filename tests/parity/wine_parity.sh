@@ -39,7 +39,7 @@ h_log "Wine: files, registry (each key in its view), links"
 commands=(files "$X_FOLDER" files "$X_MENU" view 32 regdump "$X_VENDOR_KEY" regdump "$X_UNINSTALL_KEY" view 64)
 for key in .qtxt .qzv .fro QuietQuill.Document LockQZV.File Frostbin.File 'Directory\shell\MicroChime' \
            'SystemFileAssociations\audio\shell\MicroChime'; do
-  commands+=(regdump "HKLM\Software\Classes\$key")
+  commands+=(regdump "HKLM\\Software\\Classes\\$key")
 done
 drive "${commands[@]}"
 cat "$H_DIR/observed" >>"$H_DIR/wine.txt"

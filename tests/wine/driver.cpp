@@ -75,7 +75,7 @@ const UINT kSendTimeoutMs = 10000;
 
 DWORD g_timeout_ms = 30000;  // for every wait, and for finding the frame
 HWND g_frame = nullptr;
-// The registry view regdump reads (KEY_WOW64_32KEY or KEY_WOW64_64KEY); 0: the process's own.
+// The registry view regdump reads: KEY_WOW64_32KEY, or 0 for the driver's own, the 64-bit one.
 REGSAM g_view = 0;
 
 // --- output ---------------------------------------------------------------------------------
@@ -858,7 +858,8 @@ bool Run(int argc, wchar_t **args, int *i) {
   if (cmd == L"regdump") return operand(&s) ? RegDump(s) : Fail("regdump needs a key path");
   if (cmd == L"view") {
     if (!number(&n) || (n != 32 && n != 64)) return Fail("view needs 32 or 64");
-    g_view = n == 32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    // The driver is a 64-bit program: its own view is the 64-bit one.
+    g_view = n == 32 ? KEY_WOW64_32KEY : 0;
     return true;
   }
   if (cmd == L"files") return operand(&s) ? Files(s) : Fail("files needs a folder");

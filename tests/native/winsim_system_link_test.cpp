@@ -227,9 +227,15 @@ TEST(WinsimShellLink, LnkinfoAndTheTestReaderAgree) {
       {"Working directory", ours.working_dir},
       {"Icon location", ours.icon_location},
   };
-  for (const auto &f : fields)
-    EXPECT_NE(std::string::npos, output.find(std::string(f.field) + "\t\t\t: " + f.value + "\n"))
-        << f.field << " is \"" << f.value << "\" to the test's reader; lnkinfo says:\n" << output;
+  // lnkinfo prints "\tFIELD<tabs>: VALUE" a line.
+  auto shown = [&output](const std::string &field) {
+    size_t at = output.find("\t" + field + "\t");
+    if (at == std::string::npos) return std::string("(not shown)");
+    at = output.find(": ", at);
+    size_t end = output.find('\n', at);
+    return output.substr(at + 2, end - at - 2);
+  };
+  for (const auto &f : fields) EXPECT_EQ(f.value, shown(f.field)) << f.field << "; lnkinfo says:\n" << output;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ set(TEVORLYN_DEPS_DIR ${PROJECT_SOURCE_DIR}/build/deps/${TOOLCHAIN_PREFIX} CACHE
 if(NOT EXISTS ${TEVORLYN_DEPS_DIR}/lib/liblzma.a)
   message(FATAL_ERROR "No MinGW liblzma in ${TEVORLYN_DEPS_DIR}: run scripts/setup.sh first")
 endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_library(mingw_lzma STATIC IMPORTED)
 set_target_properties(mingw_lzma PROPERTIES
   IMPORTED_LOCATION ${TEVORLYN_DEPS_DIR}/lib/liblzma.a
@@ -48,6 +49,9 @@ if(TEVORLYN_BUILD STREQUAL "win32")
     message(FATAL_ERROR "PAYLOAD_BUILDER must name the host payload-builder (build the native configuration first)")
   endif()
   add_subdirectory(pack)
+  # The licence page shows the text whole or the build stops here, saying by how much it is over.
+  list(GET TEVORLYN_PACK_FILES 0 licence)
+  set(licence_limits ${PROJECT_SOURCE_DIR}/resources/setup.rc ${PROJECT_SOURCE_DIR}/shell/setup_state.h)
   # Rows 1..8 are stamped with the pack's release time, 2026-10-01 00:00 UTC.
   set(PACK_TIME 134352864000000000)
   set(entries)
@@ -63,10 +67,12 @@ if(TEVORLYN_BUILD STREQUAL "win32")
   set(TEVORLYN_PAYLOAD_DIR ${CMAKE_BINARY_DIR}/payload)
   add_custom_command(
     OUTPUT ${TEVORLYN_PAYLOAD_DIR}/payload.bin ${TEVORLYN_PAYLOAD_DIR}/numbers.cpp ${TEVORLYN_PAYLOAD_DIR}/image.bin
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check_licence.py ${licence} ${licence_limits}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TEVORLYN_PAYLOAD_DIR}
     COMMAND ${PAYLOAD_BUILDER} --resource ${TEVORLYN_PAYLOAD_DIR}/payload.bin
             --numbers ${TEVORLYN_PAYLOAD_DIR}/numbers.cpp --image ${TEVORLYN_PAYLOAD_DIR}/image.bin ${entries}
     DEPENDS ${PAYLOAD_BUILDER} ${TEVORLYN_PACK_TARGETS} ${TEVORLYN_PACK_FILES}
+            ${PROJECT_SOURCE_DIR}/tools/check_licence.py ${licence_limits}
     COMMENT "product payload"
     VERBATIM)
 else()
@@ -84,7 +90,6 @@ target_compile_options(TevorlynSetup PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
 target_link_libraries(TevorlynSetup PRIVATE setup_core)
 target_link_options(TevorlynSetup PRIVATE -static ${TEVORLYN_SIZE_LINK} ${TEVORLYN_REPRO_LINK} ${TEVORLYN_HARDEN_LINK})
 set_target_properties(TevorlynSetup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # Authenticode: given a certificate and its key (PEM) or a PKCS#12 bundle, the build signs the
 # executable in place, so TevorlynSetup.exe is the file that ships either way; given neither,

@@ -45,12 +45,19 @@ TEST(CreateDirectoryChain, AFileInTheWayStopsIt) {
 TEST(CreateDirectoryChain, EmptyPathIsDoneAndLongPathsAreRefused) {
   std::string base = NewTestFolder();
   EXPECT_TRUE(CreateDirectoryChain(W("").data()));
-  std::string long_path = base + std::string(MAX_PATH, 'x') + "\\";
-  EXPECT_FALSE(CreateDirectoryChain(W(long_path).data()));
-  std::string just_below = base + "y\\";
-  just_below += std::string(MAX_PATH - 1 - just_below.size(), 'z');  // 259 characters: a file name
-  EXPECT_TRUE(CreateDirectoryChain(W(just_below).data()));
-  EXPECT_TRUE(IsFolder(base + "y"));
+  // A folder "y" and a file name that brings the path to the given length: up to MAX_PATH - 1
+  // units the folder is made; from MAX_PATH on the path is refused before anything is made.
+  const struct {
+    size_t length;
+    bool made;
+  } cases[] = {{MAX_PATH - 1, true}, {MAX_PATH, false}, {MAX_PATH + 1, false}, {MAX_PATH + 40, false}};
+  for (const auto &c : cases) {
+    std::string folder = base + "y" + std::to_string(c.length) + "\\";
+    std::string path = folder + std::string(c.length - folder.size(), 'z');
+    ASSERT_EQ(c.length, path.size());
+    EXPECT_EQ(c.made, CreateDirectoryChain(W(path).data()) != FALSE) << c.length << " units";
+    EXPECT_EQ(c.made, IsFolder(folder)) << c.length << " units";
+  }
 }
 
 }  // namespace

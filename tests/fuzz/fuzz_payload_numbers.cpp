@@ -1,17 +1,22 @@
-// The three payload numbers as ordinary variables, for the fuzz target that takes them from
-// its input. The product sees them through its usual `extern const DWORD` declarations; the
-// build generates them as constants otherwise. This file must not include payload_numbers.h.
+// The three payload numbers for the fuzz target that takes them from its input. They are
+// declared here exactly as the product declares them (payload_numbers.h, `extern const DWORD`);
+// each name is an alias of a plain variable of this file, which is what the target writes
+// between inputs, so no object defined const is ever written.
+#include "payload/payload_numbers.h"
 #include "tests/fuzz/fuzz_payload_numbers.h"
 
-extern DWORD PAYLOAD_RESOURCE_SIZE;
-extern DWORD PAYLOAD_IMAGE_SIZE;
-extern DWORD PAYLOAD_IMAGE_CHECKSUM;
-DWORD PAYLOAD_RESOURCE_SIZE = 0;
-DWORD PAYLOAD_IMAGE_SIZE = 0;
-DWORD PAYLOAD_IMAGE_CHECKSUM = 0;
+extern "C" {
+DWORD tevorlyn_fuzz_resource_size = 0;
+DWORD tevorlyn_fuzz_image_size = 0;
+DWORD tevorlyn_fuzz_image_checksum = 0;
+}
+
+extern const DWORD PAYLOAD_RESOURCE_SIZE __attribute__((alias("tevorlyn_fuzz_resource_size")));
+extern const DWORD PAYLOAD_IMAGE_SIZE __attribute__((alias("tevorlyn_fuzz_image_size")));
+extern const DWORD PAYLOAD_IMAGE_CHECKSUM __attribute__((alias("tevorlyn_fuzz_image_checksum")));
 
 void SetFuzzPayloadNumbers(DWORD resource_size, DWORD image_size, DWORD image_checksum) {
-  PAYLOAD_RESOURCE_SIZE = resource_size;
-  PAYLOAD_IMAGE_SIZE = image_size;
-  PAYLOAD_IMAGE_CHECKSUM = image_checksum;
+  tevorlyn_fuzz_resource_size = resource_size;
+  tevorlyn_fuzz_image_size = image_size;
+  tevorlyn_fuzz_image_checksum = image_checksum;
 }

@@ -41,18 +41,28 @@ TEST(DllSearch, RestrictedFirstOnEveryStartUpPath) {
   }
 }
 
-// Systems without the call's update refuse it; the installer goes on with the standard search.
+// Systems without the call's update refuse it; the installer goes on with the standard search,
+// taking the current folder out of it where it can, and starts even where it cannot.
 TEST(DllSearch, StartUpGoesOnWhenTheRestrictionFails) {
-  winsim::Reset();
-  winsim::FailCall("SetDefaultDllDirectories", 1, ERROR_INVALID_PARAMETER);
-  bool licence_shown = false;
-  Outcome outcome = RunSetup({Do([&] { licence_shown = State().current_page == PAGE_LICENSE; }),
-                              Click(PAGE_LICENSE, IDC_CANCEL)});
-  ExpectCleanEnd(outcome);
-  EXPECT_TRUE(licence_shown);
-  EXPECT_FALSE(winsim::DllSearchRestricted());
-  EXPECT_TRUE(winsim::CurrentFolderLeftDllSearch()) << "the fallback takes the current folder out";
-  EXPECT_TRUE(winsim::MessageBoxes().empty());
+  const struct {
+    const char *name;
+    bool fallback_fails;
+  } cases[] = {{"restriction refused", false}, {"the fallback refused too", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    winsim::Reset();
+    winsim::FailCall("SetDefaultDllDirectories", 1, ERROR_INVALID_PARAMETER);
+    if (c.fallback_fails) winsim::FailCall("SetDllDirectoryW", 1, ERROR_INVALID_PARAMETER);
+    bool licence_shown = false;
+    Outcome outcome = RunSetup({Do([&] { licence_shown = State().current_page == PAGE_LICENSE; }),
+                                Click(PAGE_LICENSE, IDC_CANCEL)});
+    ExpectCleanEnd(outcome);
+    EXPECT_TRUE(licence_shown);
+    EXPECT_FALSE(winsim::DllSearchRestricted());
+    EXPECT_EQ(1u, winsim::CallCount("SetDllDirectoryW"));
+    EXPECT_EQ(!c.fallback_fails, winsim::CurrentFolderLeftDllSearch()) << "the fallback takes the current folder out";
+    EXPECT_TRUE(winsim::MessageBoxes().empty());
+  }
 }
 
 // Vista and 7 without the update lack the call altogether: it is looked up, so the installer

@@ -7,6 +7,7 @@
 namespace fault_matrix {
 
 const std::vector<FailableCall> kFailableCalls = {
+    {"SetDefaultDllDirectories", ERROR_INVALID_PARAMETER},
     {"CoInitializeEx", (DWORD)E_FAIL},
     {"InitCommonControlsEx", ERROR_OUTOFMEMORY},
     {"FindResourceW", ERROR_RESOURCE_DATA_NOT_FOUND},
@@ -16,11 +17,13 @@ const std::vector<FailableCall> kFailableCalls = {
     {"HeapAlloc", ERROR_NOT_ENOUGH_MEMORY},
     {"RegOpenKeyExW", ERROR_ACCESS_DENIED},
     {"RegQueryValueExW", ERROR_ACCESS_DENIED},
+    {"RegCloseKey", ERROR_INVALID_HANDLE},
     {"SHGetFolderPathW", (DWORD)E_FAIL},
     {"AllocateAndInitializeSid", ERROR_NOT_ENOUGH_MEMORY},
     {"CheckTokenMembership", ERROR_NO_TOKEN},
     {"CreateDialogParamW", ERROR_OUTOFMEMORY},
     {"SetTimer", ERROR_OUTOFMEMORY},
+    {"SystemParametersInfoW", ERROR_ACCESS_DENIED},
     {"GetDiskFreeSpaceExW", ERROR_ACCESS_DENIED},
     {"SHBrowseForFolderW", ERROR_OUTOFMEMORY},
     {"SHGetPathFromIDListW", ERROR_INVALID_PARAMETER},

@@ -43,6 +43,7 @@ struct Row {
   Reaction reaction = Reaction::kNothing;
   std::string item;   // kItemFails: the file or link that fails
   bool handle_kept = false;  // winsim leaves a handle open whose CloseHandle it failed
+  bool key_kept = false;     // and a registry key open whose RegCloseKey it failed
 };
 
 std::string Name(const Row &row) {
@@ -132,9 +133,11 @@ struct PhaseRule {
   const char *op;
   Reaction reaction;
   const char *doing;
+  bool key_kept = false;
 };
 
 const PhaseRule kPhaseRules[] = {
+    {"start-up", "SetDefaultDllDirectories", Reaction::kNothing, "restricts the DLL search"},
     {"start-up", "CoInitializeEx", Reaction::kQuietEnd, "initialises COM"},
     {"start-up", "InitCommonControlsEx", Reaction::kQuietEnd, "registers the common controls"},
     {"start-up", "FindResourceW", Reaction::kInitFailed, "finds the payload"},
@@ -144,12 +147,14 @@ const PhaseRule kPhaseRules[] = {
     {"start-up", "HeapAlloc", Reaction::kInitFailed, "takes memory to decode the payload"},
     {"start-up", "RegOpenKeyExW", Reaction::kDefaultFolder, "opens the recorded installation"},
     {"start-up", "RegQueryValueExW", Reaction::kDefaultFolder, "reads the recorded folder"},
+    {"start-up", "RegCloseKey", Reaction::kNothing, "closes the key of the recorded folder", true},
     {"start-up", "GetFileAttributesW", Reaction::kDefaultFolder, "checks the recorded folder"},
     {"start-up", "SHGetFolderPathW", Reaction::kInitFailed, "asks for the Start Menu folder"},
     {"start-up", "AllocateAndInitializeSid", Reaction::kAdminWarning, "makes the Administrators SID"},
     {"start-up", "CheckTokenMembership", Reaction::kAdminWarning, "tests membership"},
     {"start-up", "CreateDialogParamW", Reaction::kInitFailed, "creates the frame or a page"},
     {"start-up", "SetTimer", Reaction::kInitFailed, "starts the step timer"},
+    {"start-up", "SystemParametersInfoW", Reaction::kNothing, "asks for the work area to centre the frame"},
     {"components", "GetDiskFreeSpaceExW", Reaction::kNothing, "asks for free space"},
     {"browse", "SHBrowseForFolderW", Reaction::kPickLost, "shows the picker"},
     {"browse", "CoTaskMemAlloc", Reaction::kPickLost, "returns the picked item"},
@@ -157,6 +162,7 @@ const PhaseRule kPhaseRules[] = {
     {"browse", "GetDiskFreeSpaceExW", Reaction::kNothing, "asks for free space"},
     {"step", "RegCreateKeyExW", Reaction::kNothing, "creates a registry key"},
     {"step", "RegSetValueExW", Reaction::kNothing, "sets a registry value"},
+    {"step", "RegCloseKey", Reaction::kNothing, "closes a registry key", true},
     {"step", "SetFileTime", Reaction::kNothing, "stamps a component's time"},
 };
 
@@ -244,6 +250,7 @@ std::vector<Row> Classify(const Run &run, std::vector<std::string> *unexplained)
         if (rule) {
           row.reaction = rule->reaction;
           row.doing = rule->doing;
+          row.key_kept = rule->key_kept;
           if (phase.step >= 0) row.doing += " in step " + std::to_string(phase.step);
         } else {
           row = plan->second[n - first];
@@ -297,7 +304,8 @@ void Expect(const Row &row, const Run &reference, const Run &run, std::vector<st
   check(run.heap_blocks == 0, std::to_string(run.heap_blocks) + " heap blocks left");
   size_t handles = row.handle_kept ? 1 : 0;
   check(run.handles == handles, std::to_string(run.handles) + " handles left, expected " + std::to_string(handles));
-  check(run.keys == 0, std::to_string(run.keys) + " registry keys left open");
+  size_t keys = row.key_kept ? 1 : 0;
+  check(run.keys == keys, std::to_string(run.keys) + " registry keys left open, expected " + std::to_string(keys));
   check(run.com_objects == 0, std::to_string(run.com_objects) + " COM objects left");
   check(run.sids == 0, std::to_string(run.sids) + " SIDs left");
   check(run.task_allocations == 0, std::to_string(run.task_allocations) + " task allocations left");

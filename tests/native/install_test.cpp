@@ -5,6 +5,7 @@
 #include "common/lnk_reader.h"
 #include "common/test_support.h"
 #include "native/setup_scenario.h"
+#include "wizard/wizard.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ const char kFailed[] = "ERROR: Write failed.";
 
 struct Watch {
   std::vector<int> progress;          // every new position of the bar
+  std::vector<std::string> statuses;  // the status text at each of those positions
   std::vector<std::string> details;   // the list at the end
   std::string status;
   DWORD run_state = 0;
@@ -43,7 +45,10 @@ Watch Install(std::vector<Step> on_components = {}, std::vector<Step> on_destina
   steps.push_back(Click(PAGE_DESTINATION, IDC_NEXT));
   steps.push_back(WaitFor([&] {
     int pos = winsim::ProgressPos(Item(PAGE_PROGRESS, IDC_PROGRESS_BAR));
-    if (w.progress.empty() ? pos != 0 : pos != w.progress.back()) w.progress.push_back(pos);
+    if (w.progress.empty() ? pos != 0 : pos != w.progress.back()) {
+      w.progress.push_back(pos);
+      w.statuses.push_back(ItemText(PAGE_PROGRESS, IDC_STATUS));
+    }
     if (U8(State().install_dir) != install_dir || U8(State().shortcut_dir) != shortcut_dir) w.folders_kept = false;
     return State().run_state == RUN_FINISHED;
   }));
@@ -74,6 +79,20 @@ std::string LinkTarget(const std::string &path) {
   std::string target;
   if (!winsim::ReadWholeFile(path, &bytes) || !testing_support::ReadLinkTarget(bytes, &target)) return "(unreadable)";
   return target;
+}
+
+// A link carries its target and nothing else: no working folder, description, icon, arguments
+// or hotkey, so the shell uses the program's own.
+void ExpectOnlyATarget(const std::string &path) {
+  std::vector<uint8_t> bytes;
+  testing_support::LinkFile link;
+  ASSERT_TRUE(winsim::ReadWholeFile(path, &bytes) && testing_support::ReadLinkFile(bytes, &link)) << path;
+  EXPECT_EQ("", link.working_dir) << path;
+  EXPECT_EQ("", link.description) << path;
+  EXPECT_EQ("", link.icon_location) << path;
+  EXPECT_EQ(0, link.icon_index) << path;
+  EXPECT_EQ("", link.arguments) << path;
+  EXPECT_EQ(0, link.hotkey) << path;
 }
 
 std::string Sz(const std::string &key, const std::string &name, DWORD *bytes = nullptr) {
@@ -119,6 +138,7 @@ TEST(Install, EverythingWithShortcuts) {
     EXPECT_TRUE(bytes == EntryBytes(w, i + 1)) << file;
     EXPECT_EQ(EntryTime(w, i + 1), winsim::LastWriteTime(file)) << file;
     EXPECT_EQ(file, LinkTarget(kMenu + kNames[i] + ".lnk"));
+    ExpectOnlyATarget(kMenu + kNames[i] + ".lnk");
   }
   std::vector<uint8_t> uninstaller;
   ASSERT_TRUE(winsim::ReadWholeFile(kFolder + "uninstall.exe", &uninstaller));
@@ -179,6 +199,72 @@ TEST(Install, RegistryDataAndByteCountsForDApps) {
   // Nothing else: the registry holds exactly these keys' values and no per-component extras.
   std::string dump = winsim::RegistryDump();
   EXPECT_EQ(std::string::npos, dump.find("Zirvex")) << dump;
+}
+
+// The status line names each ticked component as its step runs and keeps the last one through
+// unticked steps, until step 8 puts the result there.
+TEST(Install, StatusTextFollowsTheTickedComponents) {
+  const std::string kDone = "Installation completed successfully.";
+  struct Case {
+    const char *name;
+    std::vector<int> untick;  // components
+    std::vector<std::string> statuses;
+  } cases[] = {
+      {"all", {}, {"Zirvex", "PanelTwine", "CloakBeacon", "Tumbly", "MicroChime", "QuietQuill", "LockQZV", "Frostbin", kDone}},
+      {"the first unticked", {0}, {"", "PanelTwine", "CloakBeacon", "Tumbly", "MicroChime", "QuietQuill", "LockQZV", "Frostbin", kDone}},
+      {"QuietQuill unticked", {5}, {"Zirvex", "PanelTwine", "CloakBeacon", "Tumbly", "MicroChime", "MicroChime", "LockQZV", "Frostbin", kDone}},
+      {"only Tumbly", {0, 1, 2, 4, 5, 6, 7}, {"", "", "", "Tumbly", "Tumbly", "Tumbly", "Tumbly", "Tumbly", kDone}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::NewTestFolder();
+    std::vector<Step> untick;
+    for (int component : c.untick) untick.push_back(Untick(IDC_COMPONENT_FIRST + component));
+    Watch w = Install(untick);
+    EXPECT_EQ((std::vector<int>{11, 22, 33, 44, 55, 66, 77, 88, 100}), w.progress);
+    EXPECT_EQ(c.statuses, w.statuses);
+  }
+}
+
+// Step 8 with nothing chosen (Install is disabled then, so the Progress page is shown directly):
+// no folder record, no uninstaller, no uninstall entry, but the result and the finished state.
+TEST(Install, StepEightWithNothingChosenWritesNothing) {
+  testing_support::NewTestFolder();
+  std::vector<Step> untick;
+  for (int component = 0; component < 8; ++component) untick.push_back(Untick(IDC_COMPONENT_FIRST + component));
+  std::vector<int> progress;
+  std::string status;
+  DWORD run_state = RUN_IDLE, required = 1;
+  std::vector<std::string> details;
+  Outcome outcome = RunSetup(Concat({
+      {Click(PAGE_LICENSE, IDC_NEXT)},
+      untick,
+      {Click(PAGE_COMPONENTS, IDC_NEXT),
+       Do([] { ASSERT_FALSE(winsim::Enabled(Item(PAGE_DESTINATION, IDC_NEXT))); }),
+       Do([] { ShowPage(&State(), PAGE_PROGRESS); }),
+       WaitFor([&] {
+         int pos = winsim::ProgressPos(Item(PAGE_PROGRESS, IDC_PROGRESS_BAR));
+         if (progress.empty() ? pos != 0 : pos != progress.back()) progress.push_back(pos);
+         return State().run_state == RUN_FINISHED;
+       }),
+       Do([&] {
+         status = ItemText(PAGE_PROGRESS, IDC_STATUS);
+         run_state = State().run_state;
+         required = State().required_bytes;
+         details = winsim::ListBoxLines(State().details_list);
+       }),
+       Click(PAGE_PROGRESS, IDC_NEXT)},
+  }));
+  ExpectCleanEnd(outcome);
+  EXPECT_EQ(0u, required);
+  EXPECT_EQ((std::vector<int>{11, 22, 33, 44, 55, 66, 77, 88, 100}), progress);
+  EXPECT_EQ("Installation completed successfully.", status);
+  EXPECT_EQ(RUN_FINISHED, run_state);
+  EXPECT_TRUE(details.empty());
+  EXPECT_FALSE(winsim::FolderExists(kFolder));
+  EXPECT_FALSE(winsim::FileExists(kFolder + "uninstall.exe"));
+  EXPECT_EQ("(missing)", Sz("HKLM\\Software\\Tevorlyn", "AppPath"));
+  EXPECT_FALSE(winsim::RegistryKeyExists("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn"));
 }
 
 TEST(Install, UntickedComponentAndNoShortcuts) {
@@ -249,6 +335,30 @@ TEST(Install, ASecondInstallationReplacesEveryValue) {
   Watch again = Install();
   EXPECT_EQ("Installation completed successfully.", again.status);
   EXPECT_EQ(first, winsim::RegistryDump());
+}
+
+// A second installation into another folder leaves the registry exactly as one installation
+// into that folder alone would: every value that names the first folder is replaced.
+TEST(Install, ASecondInstallationIntoAnotherFolderReplacesEveryValue) {
+  auto to_d_apps = [] {
+    winsim::AddDrive('D', 1ull << 30);
+    CreateDirectoryW(L"D:\\Apps", nullptr);
+    winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps"});
+    return std::vector<Step>{Click(PAGE_DESTINATION, IDC_BROWSE)};
+  };
+  testing_support::NewTestFolder();
+  Install({}, to_d_apps());
+  std::string alone = winsim::RegistryDump();
+
+  testing_support::NewTestFolder();
+  Install();
+  std::string first = winsim::RegistryDump();
+  ASSERT_NE(std::string::npos, first.find("Program Files\\Tevorlyn"));
+  Watch again = Install({}, to_d_apps());
+  EXPECT_EQ("Installation completed successfully.", again.status);
+  std::string second = winsim::RegistryDump();
+  EXPECT_EQ(alone, second);
+  EXPECT_EQ(std::string::npos, second.find("Program Files\\Tevorlyn")) << second;
 }
 
 TEST(Install, RegistryFailuresAreNotReported) {

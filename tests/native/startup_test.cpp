@@ -96,18 +96,26 @@ TEST(StartUp, TheWizardOpensOnTheLicencePage) {
 TEST(StartUp, FrameIsCentredOnTheWorkArea) {
   struct Case {
     RECT work;
-  } cases[] = {{{0, 0, 1920, 1040}}, {{100, 50, 1101, 650}}, {{0, 0, 400, 300}}, {{-200, 10, 201, 211}}};
+    bool query_fails;  // then the whole screen, 1366 x 768, stands in for the work area
+  } cases[] = {{{0, 0, 1920, 1040}, false},
+               {{100, 50, 1101, 650}, false},
+               {{0, 0, 400, 300}, false},
+               {{-200, 10, 201, 211}, false},
+               {{100, 50, 1101, 650}, true}};
   for (const Case &c : cases) {
     testing_support::NewTestFolder();
     winsim::SetWorkArea(c.work);
+    winsim::SetScreen(1366, 768);
+    if (c.query_fails) winsim::FailCall("SystemParametersInfoW", 1, ERROR_ACCESS_DENIED);
+    RECT area = c.query_fails ? RECT{0, 0, 1366, 768} : c.work;
     RECT placed = {};
     Outcome outcome = RunSetup({Do([&] { placed = winsim::WindowRect(State().main_window); }),
                                 Click(PAGE_LICENSE, IDC_CANCEL)});
     ExpectCleanEnd(outcome);
     int width = placed.right - placed.left, height = placed.bottom - placed.top;
     // Signed, truncating toward zero: a frame larger than the work area gets a negative offset.
-    EXPECT_EQ(c.work.left + ((c.work.right - c.work.left) - width) / 2, placed.left) << c.work.right;
-    EXPECT_EQ(c.work.top + ((c.work.bottom - c.work.top) - height) / 2, placed.top) << c.work.bottom;
+    EXPECT_EQ(area.left + ((area.right - area.left) - width) / 2, placed.left) << c.work.right << c.query_fails;
+    EXPECT_EQ(area.top + ((area.bottom - area.top) - height) / 2, placed.top) << c.work.bottom << c.query_fails;
   }
 }
 

@@ -130,18 +130,47 @@ TEST(Wizard, ShowDetailsRevealsTheGreenList) {
   ExpectCleanEnd(outcome);
 }
 
+// An arm-step message with a number outside 0..8, posted on its own while the Destination page
+// is shown (so a step would have something to install), runs no step: nothing is written, the
+// status, details and bar stay untouched, the wizard stays idle and Cancel still closes it. A
+// run of a step past the tables would show under the sanitizers.
 TEST(Wizard, StrayArmStepNumbersAreIgnored) {
-  testing_support::NewTestFolder();
-  Outcome outcome = RunSetup({
-      Do([] {
-        PostMessageW(State().main_window, WM_APP, 9, 0);
-        PostMessageW(State().main_window, WM_APP, 0xFFFFFFFF, 0);
-      }),
-      WaitFor([] { return winsim::VirtualTimeMs() > 1000; }),
-      Do([] { EXPECT_EQ(0u, State().pending_step); }),
-      Click(PAGE_LICENSE, IDC_CANCEL),
-  });
-  ExpectCleanEnd(outcome);
+  std::vector<WPARAM> strays = {9, 10, 0xFFFFFFFE, 0xFFFFFFFF};
+  if (sizeof(WPARAM) > 4) strays.push_back((WPARAM)((uint64_t)1 << 32));  // step 0 if cut to 32 bits
+  for (WPARAM stray : strays) {
+    SCOPED_TRACE(testing::Message() << "WM_APP " << std::hex << (uint64_t)stray);
+    testing_support::NewTestFolder();
+    uint64_t posted_at = 0;
+    DWORD run_state = RUN_CLOSING, page = PAGE_COUNT;
+    int progress = -1;
+    std::string status = "(unread)";
+    size_t details = 99;
+    Outcome outcome = RunSetup(Concat({
+        ToDestination(),
+        {Do([&] {
+           posted_at = winsim::VirtualTimeMs();
+           PostMessageW(State().main_window, WM_APP, stray, 0);
+         }),
+         WaitFor([&] { return winsim::VirtualTimeMs() > posted_at + 1000; }),  // eight ticks
+         Do([&] {
+           run_state = State().run_state;
+           page = State().current_page;
+           progress = winsim::ProgressPos(Item(PAGE_PROGRESS, IDC_PROGRESS_BAR));
+           status = ItemText(PAGE_PROGRESS, IDC_STATUS);
+           details = winsim::ListBoxLines(State().details_list).size();
+         }),
+         Click(PAGE_DESTINATION, IDC_CANCEL)},
+    }));
+    ExpectCleanEnd(outcome);
+    EXPECT_EQ(RUN_IDLE, run_state);
+    EXPECT_EQ(PAGE_DESTINATION, page);
+    EXPECT_EQ(0, progress);
+    EXPECT_EQ("", status);
+    EXPECT_EQ(0u, details);
+    EXPECT_FALSE(winsim::FolderExists("C:\\Program Files\\Tevorlyn"));
+    EXPECT_FALSE(winsim::RegistryKeyExists("HKLM\\Software\\Tevorlyn"));
+    EXPECT_FALSE(winsim::RegistryKeyExists("HKLM\\Software\\Classes\\.qtxt"));
+  }
 }
 
 }  // namespace

@@ -38,30 +38,35 @@ SpaceSeen LookAtDestination(std::vector<Step> before = {}) {
 }
 
 TEST(SpaceInfo, FreeSpaceTable) {
+  // Which free-space queries fail: none, the drive root's (the folder, made beforehand, then
+  // answers), or both.
+  enum Failing { kNone, kRoot, kBoth };
   struct Case {
     const char *name;
     uint64_t free_bytes;
-    bool fail_queries;
+    Failing failing;
     const char *available;
     bool enabled;
   } cases[] = {
-      {"nothing free", 0, false, "Space available: 0 MB", false},
-      {"exactly required", kAllRequired, false, "Space available: 2 MB", false},
-      {"one byte more", kAllRequired + 1, false, "Space available: 2 MB", true},
-      {"500 GiB", 500ull << 30, false, "Space available: 512000 MB", true},
-      {"2^52 - 1", (1ull << 52) - 1, false, "Space available: 4294967295 MB", true},
-      {"2^52", 1ull << 52, false, "Space available: 4194304 GB", true},
-      {"2^62", 1ull << 62, false, "Space available: 4194304 TB", true},
-      {"both queries fail", 0, true, "Space available: ?", true},
+      {"nothing free", 0, kNone, "Space available: 0 MB", false},
+      {"exactly required", kAllRequired, kNone, "Space available: 2 MB", false},
+      {"one byte more", kAllRequired + 1, kNone, "Space available: 2 MB", true},
+      {"500 GiB", 500ull << 30, kNone, "Space available: 512000 MB", true},
+      {"2^52 - 1", (1ull << 52) - 1, kNone, "Space available: 4294967295 MB", true},
+      {"2^52", 1ull << 52, kNone, "Space available: 4194304 GB", true},
+      {"2^62", 1ull << 62, kNone, "Space available: 4194304 TB", true},
+      {"the root fails, the folder answers", 500ull << 30, kRoot, "Space available: 512000 MB", true},
+      {"the root fails, the folder answers too little", kAllRequired, kRoot, "Space available: 2 MB", false},
+      {"both queries fail", 0, kBoth, "Space available: ?", true},
   };
+  const std::string folder = "C:\\Program Files\\Tevorlyn\\";
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::NewTestFolder();
     winsim::SetFreeSpace('C', c.free_bytes);
-    if (c.fail_queries) {
-      winsim::FailPath("GetDiskFreeSpaceExW", "C:\\", ERROR_ACCESS_DENIED);
-      winsim::FailPath("GetDiskFreeSpaceExW", "C:\\Program Files\\Tevorlyn\\", ERROR_ACCESS_DENIED);
-    }
+    if (c.failing != kNone) winsim::FailPath("GetDiskFreeSpaceExW", "C:\\", ERROR_ACCESS_DENIED);
+    if (c.failing == kBoth) winsim::FailPath("GetDiskFreeSpaceExW", folder, ERROR_ACCESS_DENIED);
+    if (c.failing == kRoot) CreateDirectoryW(testing_support::W(folder).data(), nullptr);
     SpaceSeen seen = LookAtDestination();
     EXPECT_EQ("Space required:  3 MB", seen.required);
     EXPECT_EQ(c.available, seen.available);
@@ -136,7 +141,9 @@ TEST(Picker, PickedFoldersBecomeTheDestination) {
   winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps"});
   winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\"});
   std::vector<std::string> edits, availables;
+  HWND destination_page = nullptr;
   auto look = Do([&] {
+    destination_page = Page(PAGE_DESTINATION);
     edits.push_back(ItemText(PAGE_DESTINATION, IDC_DESTINATION_EDIT));
     availables.push_back(ItemText(PAGE_DESTINATION, IDC_SPACE_AVAILABLE));
   });
@@ -152,6 +159,8 @@ TEST(Picker, PickedFoldersBecomeTheDestination) {
   std::vector<winsim::PickerRecord> pickers = winsim::Pickers();
   ASSERT_EQ(2u, pickers.size());
   EXPECT_EQ("Select a destination folder for Tevorlyn App Pack.", pickers[0].title);
+  EXPECT_EQ(destination_page, pickers[0].owner) << "the page the button is on owns the picker";
+  EXPECT_EQ(destination_page, pickers[1].owner);
   EXPECT_EQ(0x41u, pickers[0].flags);  // BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE
   EXPECT_TRUE(pickers[0].callback_given);
   EXPECT_FALSE(pickers[0].caption_set);

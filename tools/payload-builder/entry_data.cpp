@@ -33,18 +33,18 @@ std::vector<uint8_t> FillerBytes(unsigned row, size_t size) {
   return out;
 }
 
-bool LoadEntries(const std::vector<EntrySpec>& specs, std::vector<PayloadEntry>& entries,
+bool LoadEntries(const std::vector<EntryArg>& entry_args, std::vector<PayloadEntry>& entries,
                  std::string& error) {
-  entries.assign(specs.size(), PayloadEntry());
+  entries.assign(entry_args.size(), PayloadEntry());
   std::vector<uint64_t> sizes;
-  for (size_t row = 0; row < specs.size(); ++row) {
-    const EntrySpec& spec = specs[row];
-    entries[row].filetime = spec.filetime;
-    if (spec.is_filler) {
-      sizes.push_back(spec.filler_size);
+  for (size_t row = 0; row < entry_args.size(); ++row) {
+    const EntryArg& arg = entry_args[row];
+    entries[row].filetime = arg.filetime;
+    if (arg.is_filler) {
+      sizes.push_back(arg.filler_size);
       continue;
     }
-    if (!ReadWholeFile(spec.path, kPayloadMaxImageSize, entries[row].data, error)) return false;
+    if (!ReadWholeFile(arg.path, kPayloadMaxImageSize, entries[row].data, error)) return false;
     sizes.push_back(entries[row].data.size());
   }
 
@@ -54,9 +54,9 @@ bool LoadEntries(const std::vector<EntrySpec>& specs, std::vector<PayloadEntry>&
             std::to_string(kPayloadMaxImageSize) + " allowed";
     return false;
   }
-  for (size_t row = 0; row < specs.size(); ++row) {
-    if (specs[row].is_filler) {
-      entries[row].data = FillerBytes(static_cast<unsigned>(row), specs[row].filler_size);
+  for (size_t row = 0; row < entry_args.size(); ++row) {
+    if (entry_args[row].is_filler) {
+      entries[row].data = FillerBytes(static_cast<unsigned>(row), entry_args[row].filler_size);
     }
   }
   return true;

@@ -31,14 +31,14 @@ int MakeImage(const BuilderArgs& args, std::vector<uint8_t>& image) {
     }
     return 0;
   }
-  std::vector<EntrySpec> specs(args.entries.size());
-  for (size_t row = 0; row < specs.size(); ++row) {
-    if (!ParseEntrySpec(args.entries[row], static_cast<unsigned>(row), specs[row], error)) {
+  std::vector<EntryArg> entry_args(args.entries.size());
+  for (size_t row = 0; row < entry_args.size(); ++row) {
+    if (!ParseEntryArg(args.entries[row], static_cast<unsigned>(row), entry_args[row], error)) {
       return Fail(error, kExitUsage);
     }
   }
   std::vector<PayloadEntry> entries;
-  if (!LoadEntries(specs, entries, error)) return Fail(error, kExitFailure);
+  if (!LoadEntries(entry_args, entries, error)) return Fail(error, kExitFailure);
   image = BuildImage(entries);
   return 0;
 }

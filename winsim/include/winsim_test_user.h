@@ -82,6 +82,8 @@ struct ControlColors {
 ControlColors QueryListBoxColors(HWND listbox);
 
 // --- Screen ------------------------------------------------------------------------------
+// SystemParametersInfoW (SPI_GETWORKAREA) answers the work area; FailCall("SystemParametersInfoW",
+// n, error) makes it fail.
 void SetScreen(int cx, int cy);
 void SetWorkArea(RECT area);
 

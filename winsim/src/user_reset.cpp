@@ -122,7 +122,7 @@ extern "C" int WINAPI GetSystemMetrics(int index) {
 }
 
 extern "C" BOOL WINAPI SystemParametersInfoW(UINT action, UINT, PVOID pvparam, UINT) {
-  EnsureReady();
+  if (Injected("SystemParametersInfoW", nullptr)) return FALSE;
   if (action != SPI_GETWORKAREA || !pvparam) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

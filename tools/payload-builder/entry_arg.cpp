@@ -1,5 +1,5 @@
 // Parses FILE[@FILETIME] and filler:SIZE[@FILETIME] entries.
-#include "entry_spec.h"
+#include "entry_arg.h"
 
 #include "image.h"
 
@@ -23,19 +23,19 @@ const char kFillerPrefix[] = "filler:";
 
 }  // namespace
 
-bool ParseEntrySpec(const std::string& text, unsigned row, EntrySpec& spec, std::string& error) {
+bool ParseEntryArg(const std::string& text, unsigned row, EntryArg& arg, std::string& error) {
   const std::string where = "entry " + std::to_string(row) + " '" + text + "': ";
   std::string body = text;
-  spec = EntrySpec();
+  arg = EntryArg();
 
   // Only a suffix of digits counts as a time, so "a@b.txt" stays a file name.
   const size_t at = body.rfind('@');
-  if (at != std::string::npos && ParseDecimal(body.substr(at + 1), spec.filetime)) {
+  if (at != std::string::npos && ParseDecimal(body.substr(at + 1), arg.filetime)) {
     if (!RowTakesFiletime(row)) {
       error = where + "rows 0 and 9 carry no FILETIME";
       return false;
     }
-    if (spec.filetime == 0) {
+    if (arg.filetime == 0) {
       error = where + "FILETIME must not be 0 (leave it out instead)";
       return false;
     }
@@ -43,8 +43,8 @@ bool ParseEntrySpec(const std::string& text, unsigned row, EntrySpec& spec, std:
   }
 
   if (body.compare(0, sizeof(kFillerPrefix) - 1, kFillerPrefix) == 0) {
-    spec.is_filler = true;
-    if (!ParseDecimal(body.substr(sizeof(kFillerPrefix) - 1), spec.filler_size)) {
+    arg.is_filler = true;
+    if (!ParseDecimal(body.substr(sizeof(kFillerPrefix) - 1), arg.filler_size)) {
       error = where + "filler SIZE must be a decimal byte count";
       return false;
     }
@@ -54,6 +54,6 @@ bool ParseEntrySpec(const std::string& text, unsigned row, EntrySpec& spec, std:
     error = where + "empty file name";
     return false;
   }
-  spec.path = body;
+  arg.path = body;
   return true;
 }

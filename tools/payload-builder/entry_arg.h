@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-struct EntrySpec {
+struct EntryArg {
   bool is_filler = false;
   std::string path;           // file to read, when !is_filler
   uint64_t filler_size = 0;   // byte count, when is_filler
@@ -11,4 +11,4 @@ struct EntrySpec {
 };
 
 // Parses ENTRY for table row `row`; false with `error` set on a usage error.
-bool ParseEntrySpec(const std::string& text, unsigned row, EntrySpec& spec, std::string& error);
+bool ParseEntryArg(const std::string& text, unsigned row, EntryArg& arg, std::string& error);

@@ -33,8 +33,8 @@ set(TEVORLYN_CORE_SOURCES
   payload/load_payload.cpp
   payload/write_component_file.cpp
 )
-# WinMain: linked straight into the executable (the C runtime's start-up looks for it after
-# the libraries); the native build puts it in the core, where tests call it.
+# WinMain: linked straight into the executable, beside the entry point that calls it; the
+# native build puts it in the core, where tests call it.
 set(TEVORLYN_ENTRY_SOURCES shell/win_main.cpp)
 
 # Flags for product code: no exceptions, no RTTI.

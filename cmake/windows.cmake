@@ -22,6 +22,19 @@ set(TEVORLYN_SIZE_COMPILE -ffunction-sections -fdata-sections -fno-asynchronous-
     -fno-unwind-tables -fno-threadsafe-statics -fno-ident)
 set(TEVORLYN_SIZE_LINK -s -Wl,--gc-sections)
 
+# No C runtime: the product calls only Win32, so the executable starts at an entry point of its
+# own (shell/process_entry.cpp) instead of the MinGW start-up, which would bring its own
+# initialisation, imports from msvcrt and unwind tables. The handful of C library functions the
+# compiler and liblzma still call come from shell/mem_functions.cpp; libgcc stays for the stack
+# probe and the 64-bit arithmetic helpers of the 32-bit build.
+set(TEVORLYN_NO_CRT_SOURCES shell/process_entry.cpp shell/mem_functions.cpp)
+if(TEVORLYN_BUILD STREQUAL "win32")
+  set(TEVORLYN_ENTRY_SYMBOL _SetupProcessEntry)  # C names carry an underscore on i386
+else()
+  set(TEVORLYN_ENTRY_SYMBOL SetupProcessEntry)
+endif()
+set(TEVORLYN_NO_CRT_LINK -nostartfiles -nodefaultlibs -Wl,-e,${TEVORLYN_ENTRY_SYMBOL})
+
 # Hardening: ASLR and DEP. ASLR needs base relocations, which ld drops from executables
 # unless told to keep them; the 64-bit twin also takes the high-entropy address space.
 # Subsystem and OS version 6.0: Vista, the oldest system the manifest declares.
@@ -40,7 +53,8 @@ add_library(setup_core STATIC ${TEVORLYN_CORE_SOURCES} payload/lzma_decode.cpp)
 target_include_directories(setup_core PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/resources)
 target_compile_options(setup_core PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
 target_compile_definitions(setup_core PUBLIC UNICODE _UNICODE)
-target_link_libraries(setup_core PUBLIC mingw_lzma comctl32 ole32 shell32 advapi32 gdi32 user32 uuid)
+# libgcc last, for the executable that links without the default libraries.
+target_link_libraries(setup_core PUBLIC mingw_lzma comctl32 ole32 shell32 advapi32 gdi32 user32 uuid kernel32 gcc)
 
 if(TEVORLYN_BUILD STREQUAL "win32")
   set(PAYLOAD_BUILDER "" CACHE FILEPATH "host payload-builder from the native build")
@@ -78,11 +92,12 @@ endif()
 
 tevorlyn_compile_res(${CMAKE_BINARY_DIR}/setup_res.o coff ${PROJECT_SOURCE_DIR}/resources/setup.rc
                      ${TEVORLYN_PAYLOAD_DIR}/payload.bin)
-add_executable(TevorlynSetup WIN32 ${TEVORLYN_ENTRY_SOURCES} ${TEVORLYN_PAYLOAD_DIR}/numbers.cpp
+add_executable(TevorlynSetup WIN32 ${TEVORLYN_ENTRY_SOURCES} ${TEVORLYN_NO_CRT_SOURCES} ${TEVORLYN_PAYLOAD_DIR}/numbers.cpp
                ${CMAKE_BINARY_DIR}/setup_res.o)
 target_compile_options(TevorlynSetup PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
 target_link_libraries(TevorlynSetup PRIVATE setup_core)
-target_link_options(TevorlynSetup PRIVATE -static ${TEVORLYN_SIZE_LINK} ${TEVORLYN_REPRO_LINK} ${TEVORLYN_HARDEN_LINK})
+target_link_options(TevorlynSetup PRIVATE -static ${TEVORLYN_NO_CRT_LINK} ${TEVORLYN_SIZE_LINK} ${TEVORLYN_REPRO_LINK}
+                    ${TEVORLYN_HARDEN_LINK})
 set_target_properties(TevorlynSetup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 

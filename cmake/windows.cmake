@@ -52,6 +52,10 @@ set(TEVORLYN_WINDOWS_COMPILE ${TEVORLYN_WARNINGS} ${TEVORLYN_PRODUCT_FLAGS} -Os 
 add_library(setup_core STATIC ${TEVORLYN_CORE_SOURCES} payload/lzma_decode.cpp)
 target_include_directories(setup_core PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/resources)
 target_compile_options(setup_core PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
+# MinGW's GCC puts zero-initialised data that has a section of its own in .data rather than
+# .bss; the state pointer is the product's only variable, and in .bss it leaves .data empty,
+# which then takes no room in the file at all.
+set_source_files_properties(shell/setup_state.cpp TARGET_DIRECTORY setup_core PROPERTIES COMPILE_OPTIONS -fno-data-sections)
 target_compile_definitions(setup_core PUBLIC UNICODE _UNICODE)
 # libgcc last, for the executable that links without the default libraries.
 target_link_libraries(setup_core PUBLIC mingw_lzma comctl32 ole32 shell32 advapi32 gdi32 user32 uuid kernel32 gcc)
@@ -96,8 +100,9 @@ add_executable(TevorlynSetup WIN32 ${TEVORLYN_ENTRY_SOURCES} ${TEVORLYN_NO_CRT_S
                ${CMAKE_BINARY_DIR}/setup_res.o)
 target_compile_options(TevorlynSetup PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
 target_link_libraries(TevorlynSetup PRIVATE setup_core)
+# The linker map beside it says where each byte comes from (scripts/bench.sh reads it).
 target_link_options(TevorlynSetup PRIVATE -static ${TEVORLYN_NO_CRT_LINK} ${TEVORLYN_SIZE_LINK} ${TEVORLYN_REPRO_LINK}
-                    ${TEVORLYN_HARDEN_LINK})
+                    ${TEVORLYN_HARDEN_LINK} -Wl,-Map=${CMAKE_BINARY_DIR}/TevorlynSetup.map)
 set_target_properties(TevorlynSetup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -152,6 +157,10 @@ if(TEVORLYN_BUILD STREQUAL "win32")
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/release/reproducible.sh ${PROJECT_SOURCE_DIR}
                    ${CMAKE_TOOLCHAIN_FILE} ${PAYLOAD_BUILDER} ${TEVORLYN_DEPS_DIR} ${reference})
   set_tests_properties(release_reproducible PROPERTIES TIMEOUT 1800)
+  # The installer's own cost (the file less the payload) within the recorded figure.
+  add_test(NAME release_own_cost
+           COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_own_cost.py
+                   $<TARGET_FILE:TevorlynSetup> ${PROJECT_SOURCE_DIR}/tests/release/own_cost_limit.txt)
   # Authenticode with a throwaway certificate: signs, verifies, and the PE checks still hold.
   add_test(NAME release_signing
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/release/signing.sh $<TARGET_FILE:TevorlynSetup>

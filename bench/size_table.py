@@ -13,7 +13,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "release"))
-from pe_file import PeFile  # noqa: E402
+from pe_file import RT_NAMES, PeFile  # noqa: E402
 
 AIM = 34 * 1024
 IMAGE_DIRECTORY_ENTRY_SECURITY = 4
@@ -135,6 +135,16 @@ def main():
           % (os.path.basename(exe), own, total, payload, " - signature %d" % signature if signature else ""))
     for key in SHARES:
         print("  %-32s %7d  %5.1f %%" % (key, shares[key], 100.0 * shares[key] / own))
+        if key == RESOURCES:
+            # The resources by type; the rest is the resource directory and entry padding.
+            by_type = {}
+            for rtype, name, _, data in pe.resources():
+                if not (rtype == 10 and name == 102):
+                    label = RT_NAMES.get(rtype, str(rtype))
+                    by_type[label] = by_type.get(label, 0) + len(data)
+            for label in sorted(by_type):
+                print("      %-28s %7d" % (label.lower(), by_type[label]))
+            print("      %-28s %7d" % ("directory, alignment", shares[RESOURCES] - sum(by_type.values())))
     accounted = sum(shares.values())
     if accounted != own:
         print("  %-32s %7d" % ("(not placed)", own - accounted))

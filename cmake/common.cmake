@@ -33,8 +33,8 @@ set(TEVORLYN_CORE_SOURCES
   payload/load_payload.cpp
   payload/write_component_file.cpp
 )
-# WinMain: linked straight into the executable (the C runtime's start-up looks for it after
-# the libraries); the native build puts it in the core, where tests call it.
+# WinMain: linked straight into the executable, beside the entry point that calls it; the
+# native build puts it in the core, where tests call it.
 set(TEVORLYN_ENTRY_SOURCES shell/win_main.cpp)
 
 # Flags for product code: no exceptions, no RTTI.
@@ -48,6 +48,19 @@ else()
   find_program(TEVORLYN_WINDRES NAMES x86_64-w64-mingw32-windres i686-w64-mingw32-windres REQUIRED)
 endif()
 
+# The manifest as it goes into the executables: the committed file less its comments and the
+# blanks between and inside its tags (the system reads the elements and attributes only).
+# Rewritten at configure time, and only when its text changes.
+file(READ ${PROJECT_SOURCE_DIR}/resources/setup.manifest manifest)
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" manifest "${manifest}")
+string(REGEX REPLACE "[ \t\r\n]+" " " manifest "${manifest}")
+string(REGEX REPLACE "> <" "><" manifest "${manifest}")
+string(REGEX REPLACE " ?(/?>)" "\\1" manifest "${manifest}")
+string(STRIP "${manifest}" manifest)
+set(TEVORLYN_MANIFEST ${CMAKE_BINARY_DIR}/setup.manifest)
+file(CONFIGURE OUTPUT ${TEVORLYN_MANIFEST} CONTENT "${manifest}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/setup.manifest)
+
 # tevorlyn_compile_res(OUT FORMAT rcfile payload_bin [DEPENDS ...]): the resource script with the
 # given payload as RCDATA 102, as a .res (FORMAT res, for winsim) or an object (FORMAT coff).
 function(tevorlyn_compile_res out format rcfile payload)
@@ -56,9 +69,10 @@ function(tevorlyn_compile_res out format rcfile payload)
     COMMAND ${TEVORLYN_WINDRES} -O ${format}
             -I ${PROJECT_SOURCE_DIR}/resources -I ${PROJECT_SOURCE_DIR}
             "-DTEVORLYN_PAYLOAD_FILE=\\\"${payload}\\\""
+            "-DTEVORLYN_MANIFEST_FILE=\\\"${TEVORLYN_MANIFEST}\\\""
             -i ${rcfile} -o ${out}
     DEPENDS ${rcfile} ${payload} ${PROJECT_SOURCE_DIR}/resources/resource_ids.h
-            ${PROJECT_SOURCE_DIR}/resources/app.ico ${PROJECT_SOURCE_DIR}/resources/setup.manifest ${ARGN}
+            ${PROJECT_SOURCE_DIR}/resources/app.ico ${TEVORLYN_MANIFEST} ${ARGN}
     COMMENT "windres ${out}"
     VERBATIM)
 endfunction()

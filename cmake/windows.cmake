@@ -23,6 +23,19 @@ set(TEVORLYN_SIZE_COMPILE -ffunction-sections -fdata-sections -fno-asynchronous-
     -fno-unwind-tables -fno-threadsafe-statics -fno-ident)
 set(TEVORLYN_SIZE_LINK -s -Wl,--gc-sections)
 
+# No C runtime: the product calls only Win32, so the executable starts at an entry point of its
+# own (shell/process_entry.cpp) instead of the MinGW start-up, which would bring its own
+# initialisation, imports from msvcrt and unwind tables. The handful of C library functions the
+# compiler and liblzma still call come from shell/mem_functions.cpp; libgcc stays for the stack
+# probe and the 64-bit arithmetic helpers of the 32-bit build.
+set(TEVORLYN_NO_CRT_SOURCES shell/process_entry.cpp shell/mem_functions.cpp)
+if(TEVORLYN_BUILD STREQUAL "win32")
+  set(TEVORLYN_ENTRY_SYMBOL _SetupProcessEntry)  # C names carry an underscore on i386
+else()
+  set(TEVORLYN_ENTRY_SYMBOL SetupProcessEntry)
+endif()
+set(TEVORLYN_NO_CRT_LINK -nostartfiles -nodefaultlibs -Wl,-e,${TEVORLYN_ENTRY_SYMBOL})
+
 # Hardening: ASLR and DEP. ASLR needs base relocations, which ld drops from executables
 # unless told to keep them; the 64-bit twin also takes the high-entropy address space.
 # Subsystem and OS version 6.0: Vista, the oldest system the manifest declares.
@@ -40,8 +53,13 @@ set(TEVORLYN_WINDOWS_COMPILE ${TEVORLYN_WARNINGS} ${TEVORLYN_PRODUCT_FLAGS} -Os 
 add_library(setup_core STATIC ${TEVORLYN_CORE_SOURCES} payload/lzma_decode.cpp)
 target_include_directories(setup_core PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/resources)
 target_compile_options(setup_core PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
+# MinGW's GCC puts zero-initialised data that has a section of its own in .data rather than
+# .bss; the state pointer is the product's only variable, and in .bss it leaves .data empty,
+# which then takes no room in the file at all.
+set_source_files_properties(shell/setup_state.cpp TARGET_DIRECTORY setup_core PROPERTIES COMPILE_OPTIONS -fno-data-sections)
 target_compile_definitions(setup_core PUBLIC UNICODE _UNICODE)
-target_link_libraries(setup_core PUBLIC mingw_lzma comctl32 ole32 shell32 advapi32 gdi32 user32 uuid)
+# libgcc last, for the executable that links without the default libraries.
+target_link_libraries(setup_core PUBLIC mingw_lzma comctl32 ole32 shell32 advapi32 gdi32 user32 uuid kernel32 gcc)
 
 if(TEVORLYN_BUILD STREQUAL "win32")
   set(PAYLOAD_BUILDER "" CACHE FILEPATH "host payload-builder from the native build")
@@ -84,11 +102,13 @@ endif()
 
 tevorlyn_compile_res(${CMAKE_BINARY_DIR}/setup_res.o coff ${PROJECT_SOURCE_DIR}/resources/setup.rc
                      ${TEVORLYN_PAYLOAD_DIR}/payload.bin)
-add_executable(TevorlynSetup WIN32 ${TEVORLYN_ENTRY_SOURCES} ${TEVORLYN_PAYLOAD_DIR}/numbers.cpp
+add_executable(TevorlynSetup WIN32 ${TEVORLYN_ENTRY_SOURCES} ${TEVORLYN_NO_CRT_SOURCES} ${TEVORLYN_PAYLOAD_DIR}/numbers.cpp
                ${CMAKE_BINARY_DIR}/setup_res.o)
 target_compile_options(TevorlynSetup PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
 target_link_libraries(TevorlynSetup PRIVATE setup_core)
-target_link_options(TevorlynSetup PRIVATE -static ${TEVORLYN_SIZE_LINK} ${TEVORLYN_REPRO_LINK} ${TEVORLYN_HARDEN_LINK})
+# The linker map beside it says where each byte comes from (scripts/bench.sh reads it).
+target_link_options(TevorlynSetup PRIVATE -static ${TEVORLYN_NO_CRT_LINK} ${TEVORLYN_SIZE_LINK} ${TEVORLYN_REPRO_LINK}
+                    ${TEVORLYN_HARDEN_LINK} -Wl,-Map=${CMAKE_BINARY_DIR}/TevorlynSetup.map)
 set_target_properties(TevorlynSetup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # Authenticode: given a certificate and its key (PEM) or a PKCS#12 bundle, the build signs the
@@ -142,6 +162,10 @@ if(TEVORLYN_BUILD STREQUAL "win32")
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/release/reproducible.sh ${PROJECT_SOURCE_DIR}
                    ${CMAKE_TOOLCHAIN_FILE} ${PAYLOAD_BUILDER} ${TEVORLYN_DEPS_DIR} ${reference})
   set_tests_properties(release_reproducible PROPERTIES TIMEOUT 1800)
+  # The installer's own cost (the file less the payload) within the recorded figure.
+  add_test(NAME release_own_cost
+           COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_own_cost.py
+                   $<TARGET_FILE:TevorlynSetup> ${PROJECT_SOURCE_DIR}/tests/release/own_cost_limit.txt)
   # Authenticode with a throwaway certificate: signs, verifies, and the PE checks still hold.
   add_test(NAME release_signing
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/release/signing.sh $<TARGET_FILE:TevorlynSetup>

@@ -17,7 +17,7 @@ static void LzmaFree(void *, void *block) {
 
 DWORD DecodePayloadStream(const BYTE *stored, DWORD stored_size, BYTE *out, DWORD out_limit) {
   if (stored_size < PAYLOAD_PROPERTIES_SIZE) return 0;
-  const lzma_allocator allocator = {LzmaAlloc, LzmaFree, NULL};
+  static const lzma_allocator allocator = {LzmaAlloc, LzmaFree, NULL};
   lzma_filter filters[2];
   filters[0].id = LZMA_FILTER_LZMA1;
   filters[0].options = NULL;

@@ -3,7 +3,9 @@
 #   (a) payload decoding: the installer's DecodePayloadStream + PayloadChecksum over liblzma's
 #       .lzma decoder and over `xz --format=lzma -d`, on the same stream      (aim <= 1.05)
 #   (b) the payload builder's stream over `xz --format=lzma -9e`'s             (aim <= 1.00)
-#   (c) the installer's own bytes in the release executable beside a bare MinGW message box
+#   (c) the installer's own bytes in the release executable beside a bare MinGW message box,
+#       and after the table where they go: sections, our code, liblzma, C runtime, imports,
+#       resources without the payload (bench/size_table.py, from the release's linker map)
 #   (d) the slowest install step's own time as a share of the 125 ms tick      (aim < 10 %)
 # Times are CPU times (a busy machine stretches wall-clock times, not CPU times); (d) shows
 # the steady clock as well. Needs the native and win32 builds; builds them when missing.
@@ -15,7 +17,8 @@ native=$root/build/native
 out=$root/build/bench
 mkdir -p "$out"
 
-if [ ! -f build/win32/payload/payload.bin ] || [ ! -f build/win32/TevorlynSetup.exe ]; then
+if [ ! -f build/win32/payload/payload.bin ] || [ ! -f build/win32/TevorlynSetup.exe ] ||
+  [ ! -f build/win32/TevorlynSetup.map ]; then
   cmake --preset native >/dev/null
   cmake --build --preset native
   cmake --preset win32 >/dev/null
@@ -23,6 +26,8 @@ if [ ! -f build/win32/payload/payload.bin ] || [ ! -f build/win32/TevorlynSetup.
 fi
 cmake --preset native >/dev/null
 cmake --build --preset native --target bench payload-builder fixture_release_sizes >/dev/null
+# The release as the sources stand now, with its linker map.
+cmake --build --preset win32 --target TevorlynSetup >/dev/null
 
 # shellcheck disable=SC2034 # both are read through ${!name} below
 product=$root/build/win32/payload
@@ -125,3 +130,7 @@ print("%-*s  %9s  %8s  %s" % (width, "figure", "value", "aim", "detail"))
 for r in rows:
     print("%-*s  %9s  %8s  %s" % (width, r[0], r[1], r[2], r[3]))
 PY
+
+echo
+python3 "$root/bench/size_table.py" "$root/build/win32/TevorlynSetup.exe" "$root/build/win32/TevorlynSetup.map" \
+  "$out/bare.exe"

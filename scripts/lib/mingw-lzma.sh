@@ -22,14 +22,15 @@ LZMA_SRC_PKG=xz-utils
 # and no unwind tables (C code that nothing unwinds through). Part of the stamp as well.
 LZMA_CFLAGS="-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -fno-unwind-tables"
 
-# Only what the installer needs: LZMA1/LZMA2 decoding, no tools, no threads
+# Only what the installer needs: the raw LZMA1 decoder, no tools, no threads
 # (the raw decoder is single-threaded anyway), nothing translated or
-# documented. Part of the stamp, so changing a flag here forces a rebuild.
-# shellcheck disable=SC2054 # the commas belong to the option values
+# documented. --enable-small trades the decoder's unrolled bit loops for plain
+# ones: a third of the code, and the payload is small enough that the time
+# does not show. Part of the stamp, so changing a flag here forces a rebuild.
 LZMA_CONFIGURE_FLAGS=(
     --enable-static --disable-shared
-    --disable-encoders --enable-decoders=lzma1,lzma2
-    --enable-checks=crc32
+    --disable-encoders --enable-decoders=lzma1
+    --enable-checks=crc32 --enable-small
     --disable-microlzma --disable-lzip-decoder
     --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo
     --disable-lzma-links --disable-scripts --disable-doc --disable-nls

@@ -27,11 +27,13 @@ class PeFile:
         dirs = opt + (96 if self.magic == 0x10B else 112)
         self.directories = [struct.unpack_from("<II", d, dirs + 8 * i) for i in range(16)]
         self.sections = []
+        self.raw_sizes = {}  # section name: bytes it takes in the file
         for i in range(nsections):
             s = opt + opt_size + 40 * i
             name = d[s:s + 8].rstrip(b"\0").decode("ascii", "replace")
             vsize, vaddr, rsize, rptr = struct.unpack_from("<IIII", d, s + 8)
             self.sections.append((name, vaddr, max(vsize, rsize), rptr))
+            self.raw_sizes[name] = rsize
 
     def offset(self, rva):
         for _, vaddr, size, rptr in self.sections:

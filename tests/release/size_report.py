@@ -14,14 +14,25 @@ def kib(n):
     return "%7d bytes (%6.1f KiB)" % (n, n / 1024.0)
 
 
+def weights(pe):
+    """(file size, payload size, signature size) of a PE file."""
+    payload = sum(len(data) for rtype, name, _, data in pe.resources() if rtype == 10 and name == 102)
+    _, signature = pe.directory(IMAGE_DIRECTORY_ENTRY_SECURITY)
+    return len(pe.data), payload, signature
+
+
+def own_cost(path):
+    """What the installer itself costs: the file less its payload resource and signature."""
+    total, payload, signature = weights(PeFile(path))
+    return total - payload - signature
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: size_report.py EXE")
     path = sys.argv[1]
     pe = PeFile(path)
-    total = len(pe.data)
-    payload = sum(len(data) for rtype, name, _, data in pe.resources() if rtype == 10 and name == 102)
-    _, signature = pe.directory(IMAGE_DIRECTORY_ENTRY_SECURITY)
+    total, payload, signature = weights(pe)
     own = total - payload - signature
     name = os.path.basename(os.path.dirname(os.path.abspath(path))) + "/" + os.path.basename(path)
     print("size of %s" % name)

@@ -17,20 +17,8 @@ function(tevorlyn_pack_program target output_name)
   target_link_libraries(${target} PRIVATE shell32)
 endfunction()
 
-# The uninstaller: uninstall/ without its entry point (the native tests build the same list
-# against winsim), the entry point, and its resources.
-set(TEVORLYN_UNINSTALL_SOURCES
-  ${PROJECT_SOURCE_DIR}/uninstall/run_uninstaller.cpp
-  ${PROJECT_SOURCE_DIR}/shell/is_user_admin.cpp
-  ${PROJECT_SOURCE_DIR}/shell/text_copy.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/own_location.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/removal_plan.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/remove_program_files.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/remove_shortcuts.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/remove_registry_entries.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/delete_key_tree.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/schedule_self_removal.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/removal_report.cpp)
+# The uninstaller's sources, shared with the native tests.
+include(${PROJECT_SOURCE_DIR}/uninstall/sources.cmake)
 
 # tevorlyn_uninstaller(target): uninstall.exe in the current binary folder.
 function(tevorlyn_uninstaller target)

@@ -24,8 +24,12 @@ LONG DeleteKeyTree(HKEY parent, LPCWSTR sub_key) {
     return ERROR_ACCESS_DENIED;
   }
   LONG first_failure = ERROR_SUCCESS;
-  // Each deleted subkey shifts the ones behind it down; one that stays is stepped over.
+  // Each deleted subkey shifts the ones behind it down; one that stays is stepped over. A
+  // subkey that cannot be found although it is listed (gone meanwhile) is listed no more the
+  // next time; if it is, it is stepped over too rather than tried for ever.
   DWORD index = 0;
+  WCHAR missing[KEY_NAME_UNITS];
+  missing[0] = 0;
   for (;;) {
     WCHAR name[KEY_NAME_UNITS];
     DWORD name_units = KEY_NAME_UNITS;
@@ -36,10 +40,14 @@ LONG DeleteKeyTree(HKEY parent, LPCWSTR sub_key) {
       break;
     }
     LONG deleted = DeleteKeyTree(key, name);
-    if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) {
-      if (first_failure == ERROR_SUCCESS) first_failure = deleted;
-      ++index;
+    if (deleted == ERROR_SUCCESS) continue;
+    if (deleted == ERROR_FILE_NOT_FOUND && lstrcmpiW(missing, name) != 0) {
+      CopyMemory(missing, name, sizeof name);
+      continue;
     }
+    // Listed, yet not to be found: it stays, and so does this key.
+    if (first_failure == ERROR_SUCCESS) first_failure = deleted == ERROR_FILE_NOT_FOUND ? ERROR_ACCESS_DENIED : deleted;
+    ++index;
   }
   RegCloseKey(key);
   if (first_failure != ERROR_SUCCESS) return first_failure;

@@ -2,7 +2,8 @@
 # configuration (a 64-bit uninstall.exe that wine64 can run in the tests).
 
 # Small static GUI programs whose bytes depend only on the sources: no PE timestamp,
-# no symbols, no build paths.
+# no symbols, no build paths; hardened as the installer is (TEVORLYN_HARDEN_LINK), and signed
+# as it is when the build is given a certificate (TEVORLYN_SIGN_ARGS).
 function(tevorlyn_pack_program target output_name)
   add_executable(${target} WIN32 ${ARGN})
   set_target_properties(${target} PROPERTIES
@@ -13,8 +14,13 @@ function(tevorlyn_pack_program target output_name)
     -Os -fno-exceptions -fno-rtti -municode -Wall -Wextra -Werror
     -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
   target_link_options(${target} PRIVATE
-    -static -mwindows -municode -s -Wl,--no-insert-timestamp)
+    -static -mwindows -municode -s -Wl,--no-insert-timestamp ${TEVORLYN_HARDEN_LINK})
   target_link_libraries(${target} PRIVATE shell32)
+  if(TEVORLYN_SIGN_ARGS)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/sign-release.sh $<TARGET_FILE:${target}> ${TEVORLYN_SIGN_ARGS}
+      VERBATIM)
+  endif()
 endfunction()
 
 # The uninstaller's sources, shared with the native tests.

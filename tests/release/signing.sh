@@ -90,9 +90,16 @@ refuse "a key that does not match the certificate is refused" bash "$sign" wrong
 expect "... and the file is still unsigned" cmp wrong.exe "$release"
 
 # A time-stamp server is passed on to osslsigncode: one that cannot be reached (nothing listens
-# on the discard port here) fails the signing step and leaves the file as it was.
+# on the discard port here) makes the signing itself fail (not the option parsing), and the file
+# stays as it was.
 cp "$release" stamped.exe
-refuse "an unreachable time-stamp server fails the signing step" \
-    bash "$sign" stamped.exe --certs cert.pem --key key.pem --timestamp http://127.0.0.1:9/
+if bash "$sign" stamped.exe --certs cert.pem --key key.pem --timestamp http://127.0.0.1:9/ >"$work/out.log" 2>&1; then
+    bad "an unreachable time-stamp server fails the signing step"
+elif grep -q "signing stamped.exe failed" "$work/out.log"; then
+    ok "an unreachable time-stamp server fails the signing step"
+else
+    cat "$work/out.log" >&2
+    bad "an unreachable time-stamp server fails the signing step (at signing, not as an unknown option)"
+fi
 expect "... and leaves the file unsigned" cmp stamped.exe "$release"
 exit $status

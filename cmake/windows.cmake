@@ -42,13 +42,37 @@ set(TEVORLYN_NO_CRT_LINK -nostartfiles -nodefaultlibs -Wl,-e,${TEVORLYN_ENTRY_SY
 set(TEVORLYN_HARDEN_LINK -Wl,--dynamicbase -Wl,--nxcompat
     -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0
     -Wl,--major-os-version,6 -Wl,--minor-os-version,0)
+# --no-seh: no image of ours registers SEH handlers (none has an SEH handler table, and no code
+# touches the handler chain), so the 32-bit images say so and the loader refuses any.
 if(TEVORLYN_BUILD STREQUAL "win32")
-  list(APPEND TEVORLYN_HARDEN_LINK -Wl,--enable-reloc-section)
+  list(APPEND TEVORLYN_HARDEN_LINK -Wl,--enable-reloc-section -Wl,--no-seh)
 else()
   list(APPEND TEVORLYN_HARDEN_LINK -Wl,--high-entropy-va)
 endif()
 set(TEVORLYN_WINDOWS_COMPILE ${TEVORLYN_WARNINGS} ${TEVORLYN_PRODUCT_FLAGS} -Os ${TEVORLYN_REPRO_COMPILE}
     ${TEVORLYN_SIZE_COMPILE})
+
+# Authenticode: given a certificate and its key (PEM) or a PKCS#12 bundle, the build signs the
+# executable in place, so TevorlynSetup.exe is the file that ships either way; given neither,
+# it stays unsigned. The pack's programs and the uninstaller are signed the same way before the
+# payload is made from them, so every executable the installer writes carries the signature. A password is read from $TEVORLYN_SIGN_PASSWORD when the build runs,
+# never stored in the cache. See scripts/sign-release.sh.
+set(TEVORLYN_SIGN_CERT "" CACHE FILEPATH "PEM code-signing certificate (and chain); empty: unsigned")
+set(TEVORLYN_SIGN_KEY "" CACHE FILEPATH "PEM private key of TEVORLYN_SIGN_CERT")
+set(TEVORLYN_SIGN_PKCS12 "" CACHE FILEPATH "PKCS#12 bundle instead of the two PEM files")
+set(TEVORLYN_SIGN_TIMESTAMP_URL "" CACHE STRING "time-stamp server (RFC 3161) for the signatures; empty: none")
+set(TEVORLYN_SIGN_ARGS)
+if(TEVORLYN_SIGN_PKCS12 AND NOT TEVORLYN_SIGN_CERT AND NOT TEVORLYN_SIGN_KEY)
+  set(TEVORLYN_SIGN_ARGS --pkcs12 ${TEVORLYN_SIGN_PKCS12})
+elseif(TEVORLYN_SIGN_CERT AND TEVORLYN_SIGN_KEY AND NOT TEVORLYN_SIGN_PKCS12)
+  set(TEVORLYN_SIGN_ARGS --certs ${TEVORLYN_SIGN_CERT} --key ${TEVORLYN_SIGN_KEY})
+elseif(TEVORLYN_SIGN_CERT OR TEVORLYN_SIGN_KEY OR TEVORLYN_SIGN_PKCS12)
+  message(FATAL_ERROR "Signing needs TEVORLYN_SIGN_CERT with TEVORLYN_SIGN_KEY, or TEVORLYN_SIGN_PKCS12 alone")
+endif()
+if(TEVORLYN_SIGN_ARGS AND TEVORLYN_SIGN_TIMESTAMP_URL)
+  list(APPEND TEVORLYN_SIGN_ARGS --timestamp ${TEVORLYN_SIGN_TIMESTAMP_URL})
+endif()
+set(sign_args ${TEVORLYN_SIGN_ARGS})
 
 add_library(setup_core STATIC ${TEVORLYN_CORE_SOURCES} payload/lzma_decode.cpp)
 target_include_directories(setup_core PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/resources)
@@ -111,21 +135,6 @@ target_link_options(TevorlynSetup PRIVATE -static ${TEVORLYN_NO_CRT_LINK} ${TEVO
                     ${TEVORLYN_HARDEN_LINK} -Wl,-Map=${CMAKE_BINARY_DIR}/TevorlynSetup.map)
 set_target_properties(TevorlynSetup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# Authenticode: given a certificate and its key (PEM) or a PKCS#12 bundle, the build signs the
-# executable in place, so TevorlynSetup.exe is the file that ships either way; given neither,
-# it stays unsigned. A password is read from $TEVORLYN_SIGN_PASSWORD when the build runs,
-# never stored in the cache. See scripts/sign-release.sh.
-set(TEVORLYN_SIGN_CERT "" CACHE FILEPATH "PEM code-signing certificate (and chain); empty: unsigned")
-set(TEVORLYN_SIGN_KEY "" CACHE FILEPATH "PEM private key of TEVORLYN_SIGN_CERT")
-set(TEVORLYN_SIGN_PKCS12 "" CACHE FILEPATH "PKCS#12 bundle instead of the two PEM files")
-set(sign_args)
-if(TEVORLYN_SIGN_PKCS12 AND NOT TEVORLYN_SIGN_CERT AND NOT TEVORLYN_SIGN_KEY)
-  set(sign_args --pkcs12 ${TEVORLYN_SIGN_PKCS12})
-elseif(TEVORLYN_SIGN_CERT AND TEVORLYN_SIGN_KEY AND NOT TEVORLYN_SIGN_PKCS12)
-  set(sign_args --certs ${TEVORLYN_SIGN_CERT} --key ${TEVORLYN_SIGN_KEY})
-elseif(TEVORLYN_SIGN_CERT OR TEVORLYN_SIGN_KEY OR TEVORLYN_SIGN_PKCS12)
-  message(FATAL_ERROR "Signing needs TEVORLYN_SIGN_CERT with TEVORLYN_SIGN_KEY, or TEVORLYN_SIGN_PKCS12 alone")
-endif()
 if(sign_args)
   add_custom_command(TARGET TevorlynSetup POST_BUILD
     COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/sign-release.sh $<TARGET_FILE:TevorlynSetup> ${sign_args}
@@ -152,6 +161,14 @@ add_test(NAME release_pe
                  $<TARGET_FILE:TevorlynSetup> ${TEVORLYN_PAYLOAD_DIR}/payload.bin)
 
 if(TEVORLYN_BUILD STREQUAL "win32")
+  # Payload entries 1 to 9, the eight programs and the uninstaller, as the payload holds them:
+  # hardened, the DLL search restricted, signed when the release is.
+  foreach(program_target IN LISTS TEVORLYN_PACK_TARGETS)
+    add_test(NAME release_pe_${program_target}
+             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_release.py ${release_flags}
+                     --inside ${TEVORLYN_PAYLOAD_DIR}/image.bin $<TARGET_FILE:${program_target}>)
+  endforeach()
+
   # Two clean builds of these sources in fresh folders are byte-identical (and match this
   # one when it is unsigned). Each is a whole win32 build, hence the long time limit.
   set(reference $<TARGET_FILE:TevorlynSetup>)

@@ -2,7 +2,8 @@
 # configuration (a 64-bit uninstall.exe that wine64 can run in the tests).
 
 # Small static GUI programs whose bytes depend only on the sources: no PE timestamp,
-# no symbols, no build paths.
+# no symbols, no build paths; hardened as the installer is (TEVORLYN_HARDEN_LINK), and signed
+# as it is when the build is given a certificate (TEVORLYN_SIGN_ARGS).
 function(tevorlyn_pack_program target output_name)
   add_executable(${target} WIN32 ${ARGN})
   set_target_properties(${target} PROPERTIES
@@ -13,24 +14,17 @@ function(tevorlyn_pack_program target output_name)
     -Os -fno-exceptions -fno-rtti -municode -Wall -Wextra -Werror
     -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
   target_link_options(${target} PRIVATE
-    -static -mwindows -municode -s -Wl,--no-insert-timestamp)
+    -static -mwindows -municode -s -Wl,--no-insert-timestamp ${TEVORLYN_HARDEN_LINK})
   target_link_libraries(${target} PRIVATE shell32)
+  if(TEVORLYN_SIGN_ARGS)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/sign-release.sh $<TARGET_FILE:${target}> ${TEVORLYN_SIGN_ARGS}
+      VERBATIM)
+  endif()
 endfunction()
 
-# The uninstaller: uninstall/ without its entry point (the native tests build the same list
-# against winsim), the entry point, and its resources.
-set(TEVORLYN_UNINSTALL_SOURCES
-  ${PROJECT_SOURCE_DIR}/uninstall/run_uninstaller.cpp
-  ${PROJECT_SOURCE_DIR}/shell/is_user_admin.cpp
-  ${PROJECT_SOURCE_DIR}/shell/text_copy.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/own_location.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/removal_plan.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/remove_program_files.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/remove_shortcuts.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/remove_registry_entries.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/delete_key_tree.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/schedule_self_removal.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/removal_report.cpp)
+# The uninstaller's sources, shared with the native tests.
+include(${PROJECT_SOURCE_DIR}/uninstall/sources.cmake)
 
 # tevorlyn_uninstaller(target): uninstall.exe in the current binary folder.
 function(tevorlyn_uninstaller target)

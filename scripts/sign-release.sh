@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Signs an executable in place with Authenticode (osslsigncode, SHA-256, no time-stamp server).
-# The build runs it on the release when it is given a certificate; tests run it directly.
+# Signs an executable in place with Authenticode (osslsigncode, SHA-256). The build runs it on
+# the release, the pack's programs and the uninstaller when it is given a certificate; tests
+# run it directly. With --timestamp the signature is time-stamped by that RFC 3161 server, so
+# it stays valid after the certificate expires (the signed bytes then differ from build to build).
 #
-# usage: sign-release.sh FILE --certs CERT.pem --key KEY.pem
-#        sign-release.sh FILE --pkcs12 BUNDLE.p12
+# usage: sign-release.sh FILE --certs CERT.pem --key KEY.pem [--timestamp URL]
+#        sign-release.sh FILE --pkcs12 BUNDLE.p12 [--timestamp URL]
 # A password for the key or bundle is read from the environment variable
 # TEVORLYN_SIGN_PASSWORD (handed to osslsigncode on a pipe, never on a command line).
 # With SOURCE_DATE_EPOCH set, that is the signing time, so signed builds are reproducible too.
@@ -16,12 +18,13 @@ usage() {
 [[ $# -ge 1 ]] || usage
 file=$1
 shift
-certs='' key='' pkcs12=''
+certs='' key='' pkcs12='' timestamp=''
 while [[ $# -gt 0 ]]; do
     case $1 in
     --certs) certs=${2:-} ;;
     --key) key=${2:-} ;;
     --pkcs12) pkcs12=${2:-} ;;
+    --timestamp) timestamp=${2:-} ;;
     *) usage ;;
     esac
     shift 2 || usage
@@ -37,7 +40,12 @@ else
 fi
 
 options=(sign "${credentials[@]}" -h sha256 -n "Tevorlyn App Pack")
-[[ -z ${SOURCE_DATE_EPOCH:-} ]] || options+=(-time "$SOURCE_DATE_EPOCH")
+# A time-stamp server gives the signing time itself.
+if [[ -n $timestamp ]]; then
+    options+=(-ts "$timestamp")
+elif [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
+    options+=(-time "$SOURCE_DATE_EPOCH")
+fi
 
 signed=$file.signing
 rm -f "$signed"

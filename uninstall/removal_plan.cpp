@@ -1,11 +1,7 @@
 /// \file
-/// The removal plan: the eight programs and the registry entries an installation writes
-/// (install/registration.cpp), in the order they are removed.
+/// The removal plan: the registry entries an installation writes (install/registration.cpp), in
+/// the order they are removed; the programs are named in shell/component_names.h.
 #include "uninstall/uninstall.h"
-
-const LPCWSTR UNINSTALL_COMPONENT_NAMES[UNINSTALL_COMPONENT_COUNT] = {
-    L"Zirvex", L"PanelTwine", L"CloakBeacon", L"Tumbly", L"MicroChime", L"QuietQuill", L"LockQZV", L"Frostbin",
-};
 
 // The verbs and ProgIDs are ours alone: they go with their subtrees. An extension key is
 // shared with whichever program holds the type now, so it goes only while it still names ours.
@@ -18,8 +14,10 @@ const RegistryRemoval UNINSTALL_REGISTRY_ENTRIES[] = {
     {REMOVE_KEY_TREE, L"Software\\Classes\\LockQZV.File", NULL},
     {REMOVE_EXTENSION_IF_OURS, L"Software\\Classes\\.fro", L"Frostbin.File"},
     {REMOVE_KEY_TREE, L"Software\\Classes\\Frostbin.File", NULL},
-    {REMOVE_VALUE, L"Software\\Tevorlyn", L"AppPath"},
+    // The record of the installation: last, so that it stays while anything else does.
+    {REMOVE_VALUE, UNINSTALL_VENDOR_KEY, UNINSTALL_APP_PATH_VALUE},
     {REMOVE_KEY_TREE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn", NULL},
 };
 
 const DWORD UNINSTALL_REGISTRY_ENTRY_COUNT = sizeof UNINSTALL_REGISTRY_ENTRIES / sizeof UNINSTALL_REGISTRY_ENTRIES[0];
+const DWORD UNINSTALL_RECORD_ENTRY_COUNT = 2;

@@ -1,11 +1,18 @@
 /// \file
-/// The report at the end: each item that could not be removed on a line of its own, or the
-/// short note that everything went.
+/// The report at the end: what could not be removed and what goes at the next restart, each
+/// item on a line of its own, or the short note that everything went.
+#include "shell/text_copy.h"
 #include "uninstall/uninstall.h"
 
 static const WCHAR kFailedIntro[] = L"These items of Tevorlyn App Pack could not be removed:";
+static const WCHAR kRestartIntro[] =
+    L"These files are in use. They will be removed when you restart your computer:";
 static const WCHAR kRemoved[] = L"Tevorlyn App Pack was removed from your computer.";
+static const WCHAR kKept[] =
+    L"The uninstaller and the entry in the list of installed programs were kept, so that you can "
+    L"remove the rest later.";
 static const WCHAR kMore[] = L"\n(and more)";
+static const WCHAR kGap[] = L"\n\n";
 
 BOOL IsAlreadyGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
@@ -20,9 +27,8 @@ static BOOL Append(RemovalReport *report, LPCWSTR text) {
   return TRUE;
 }
 
-void ReportFailure(RemovalReport *report, LPCWSTR first, LPCWSTR second) {
-  ++report->failures;
-  if (report->length == 0) Append(report, kFailedIntro);
+void ReportItem(RemovalReport *report, LPCWSTR first, LPCWSTR second) {
+  ++report->items;
   DWORD line_start = report->length;
   if (Append(report, L"\n") && Append(report, first) && (!second || Append(report, second))) return;
   report->length = line_start;  // no half lines
@@ -30,11 +36,31 @@ void ReportFailure(RemovalReport *report, LPCWSTR first, LPCWSTR second) {
   ++report->left_out;
 }
 
-void ShowOutcome(RemovalReport *report) {
-  if (report->failures == 0) {
-    MessageBoxW(NULL, kRemoved, UNINSTALL_CAPTION, MB_OK | MB_ICONINFORMATION);
-    return;
+void ReportFailure(Uninstaller *uninstaller, LPCWSTR first, LPCWSTR second) {
+  ReportItem(&uninstaller->failed, first, second);
+}
+
+// The list under its heading, "(and more)" closing it when items were left out.
+static BOOL AppendList(LPWSTR out, DWORD units, LPCWSTR intro, const RemovalReport *report) {
+  return AppendText(out, units, intro) && AppendText(out, units, report->text) &&
+         (!report->left_out || AppendText(out, units, kMore));
+}
+
+void ShowOutcome(Uninstaller *uninstaller) {
+  // Both lists with their headings and notes; kept off the stack.
+  const DWORD units = 2 * UNINSTALL_REPORT_UNITS + 512;
+  static WCHAR text[units];
+  const RemovalReport *failed = &uninstaller->failed;
+  const RemovalReport *at_restart = &uninstaller->at_restart;
+  BOOL fits;
+  if (!failed->items) {
+    fits = CopyText(text, units, kRemoved) &&
+           (!at_restart->items || (AppendText(text, units, kGap) && AppendList(text, units, kRestartIntro, at_restart)));
+  } else {
+    fits = CopyText(text, units, L"") && AppendList(text, units, kFailedIntro, failed) &&
+           (!at_restart->items || (AppendText(text, units, kGap) && AppendList(text, units, kRestartIntro, at_restart))) &&
+           (!uninstaller->kept_record || (AppendText(text, units, kGap) && AppendText(text, units, kKept)));
   }
-  if (report->left_out) lstrcatW(report->text, kMore);  // Append kept room for it
-  MessageBoxW(NULL, report->text, UNINSTALL_CAPTION, MB_OK | MB_ICONWARNING);
+  if (!fits) CopyText(text, units, failed->items ? kFailedIntro : kRemoved);  // cannot happen: sized for both lists
+  MessageBoxW(NULL, text, UNINSTALL_CAPTION, MB_OK | (failed->items ? MB_ICONWARNING : MB_ICONINFORMATION));
 }

@@ -4,12 +4,11 @@
 #include "uninstall/uninstall.h"
 
 void RemoveProgramFiles(Uninstaller *uninstaller) {
-  for (LPCWSTR name : UNINSTALL_COMPONENT_NAMES) {
+  for (LPCWSTR name : PACK_PROGRAM_NAMES) {
     if (!JoinPath(uninstaller->path, UNINSTALL_PATH_UNITS, uninstaller->folder, name, L".exe")) {
-      ReportFailure(&uninstaller->report, uninstaller->folder, name);
+      ReportFailure(uninstaller, uninstaller->folder, name);
       continue;
     }
-    if (!DeleteFileW(uninstaller->path) && !IsAlreadyGone(GetLastError()))
-      ReportFailure(&uninstaller->report, uninstaller->path, NULL);
+    RemoveOurFile(uninstaller, uninstaller->path);
   }
 }

@@ -60,8 +60,8 @@ static LONG RemoveEntry(const RegistryRemoval *entry) {
   return ERROR_INVALID_PARAMETER;
 }
 
-void RemoveRegistryEntries(Uninstaller *uninstaller) {
-  for (DWORD i = 0; i < UNINSTALL_REGISTRY_ENTRY_COUNT; ++i) {
+void RemoveRegistryEntries(Uninstaller *uninstaller, DWORD first, DWORD end) {
+  for (DWORD i = first; i < end; ++i) {
     const RegistryRemoval *entry = &UNINSTALL_REGISTRY_ENTRIES[i];
     LONG result = RemoveEntry(entry);
     if (result == ERROR_SUCCESS || IsAlreadyGone((DWORD)result)) continue;
@@ -69,8 +69,8 @@ void RemoveRegistryEntries(Uninstaller *uninstaller) {
     BOOL is_value = entry->kind == REMOVE_VALUE;
     if (JoinPath(uninstaller->path, UNINSTALL_PATH_UNITS, L"HKEY_LOCAL_MACHINE\\", entry->key,
                  is_value ? L", value " : NULL))
-      ReportFailure(&uninstaller->report, uninstaller->path, is_value ? entry->detail : NULL);
+      ReportFailure(uninstaller, uninstaller->path, is_value ? entry->detail : NULL);
     else
-      ReportFailure(&uninstaller->report, entry->key, NULL);
+      ReportFailure(uninstaller, entry->key, NULL);
   }
 }

@@ -12,20 +12,27 @@ void RemoveShortcuts(Uninstaller *uninstaller) {
   // The shell writes at most MAX_PATH units here.
   if (SHGetFolderPathW(NULL, CSIDL_COMMON_PROGRAMS, NULL, SHGFP_TYPE_CURRENT, programs) != S_OK ||
       !JoinPath(menu, UNINSTALL_PATH_UNITS, programs, L"\\" UNINSTALL_MENU_FOLDER L"\\", NULL)) {
-    ReportFailure(&uninstaller->report, L"Start Menu folder " UNINSTALL_MENU_FOLDER, NULL);
+    ReportFailure(uninstaller, L"Start Menu folder " UNINSTALL_MENU_FOLDER, NULL);
     return;
   }
-  for (LPCWSTR name : UNINSTALL_COMPONENT_NAMES) {
+  for (LPCWSTR name : PACK_PROGRAM_NAMES) {
     if (!JoinPath(uninstaller->path, UNINSTALL_PATH_UNITS, menu, name, L".lnk")) {
-      ReportFailure(&uninstaller->report, menu, name);
+      ReportFailure(uninstaller, menu, name);
       continue;
     }
-    if (!DeleteFileW(uninstaller->path) && !IsAlreadyGone(GetLastError()))
-      ReportFailure(&uninstaller->report, uninstaller->path, NULL);
+    RemoveOurFile(uninstaller, uninstaller->path);
   }
   // Links a person put there keep the folder; a link of ours that stayed is reported above.
-  if (!RemoveDirectoryW(menu)) {
-    DWORD error = GetLastError();
-    if (!IsAlreadyGone(error) && error != ERROR_DIR_NOT_EMPTY) ReportFailure(&uninstaller->report, menu, NULL);
+  if (RemoveDirectoryW(menu)) return;
+  DWORD error = GetLastError();
+  if (IsAlreadyGone(error)) return;
+  if (error != ERROR_DIR_NOT_EMPTY) {
+    ReportFailure(uninstaller, menu, NULL);
+    return;
   }
+  // Links in use that go at restart: the folder follows them then.
+  BOOL listed = FALSE;
+  if (!HoldsOnlyOurs(menu, NULL, &listed)) return;
+  menu[lstrlenW(menu) - 1] = 0;
+  if (!MoveFileExW(menu, NULL, MOVEFILE_DELAY_UNTIL_REBOOT)) ReportFailure(uninstaller, menu, NULL);
 }

@@ -1,31 +1,44 @@
 /// \file
-/// RunUninstaller: the Administrators check, the one question, the removal in its order
-/// (programs, links, registry, the uninstaller itself) and the report.
+/// RunUninstaller: the DLL search restriction, the Administrators check, the installation
+/// check, the one question, the removal in its order (programs, links, registry, the
+/// uninstaller itself, the record of the installation, the folder) and the report.
 #include "uninstall/uninstall.h"
 
+static const WCHAR kNoSafeStart[] =
+    L"Tevorlyn App Pack cannot be removed on this version of Windows until its security updates are "
+    L"installed: the uninstaller cannot keep Windows from loading program libraries from unsafe places. "
+    L"Install the updates from Windows Update and try again. Nothing was removed.";
 static const WCHAR kAdminText[] = L"You must be logged in as an administrator to remove this software.";
 static const WCHAR kQuestion[] = L"Remove Tevorlyn App Pack and all of its components?";
 
 int RunUninstaller(HINSTANCE instance) {
+  // First of all: a library planted beside a copy of this program must never be loaded.
+  if (!RestrictUninstallerDllSearch()) {
+    MessageBoxW(NULL, kNoSafeStart, UNINSTALL_CAPTION, MB_OK | MB_ICONERROR);
+    return 0;
+  }
   if (!IsUserAdmin()) {
     MessageBoxW(NULL, kAdminText, UNINSTALL_CAPTION, MB_OK | MB_ICONWARNING);
     return 0;
   }
-  // Anything but Yes, a box that could not be shown included, changes nothing.
-  if (MessageBoxW(NULL, kQuestion, UNINSTALL_CAPTION, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
-
   // Large (the report holds whole paths): kept off the stack.
   static Uninstaller uninstaller;
   ZeroMemory(&uninstaller, sizeof uninstaller);
-  BOOL located = FindOwnLocation(&uninstaller, (HMODULE)instance);
-  if (located) {
-    RemoveProgramFiles(&uninstaller);
-  } else {
-    ReportFailure(&uninstaller.report, L"The programs (the uninstaller's own folder is unknown)", NULL);
-  }
+  if (!CheckInstallation(&uninstaller, (HMODULE)instance)) return 0;
+  // Anything but Yes, a box that could not be shown included, changes nothing.
+  if (MessageBoxW(NULL, kQuestion, UNINSTALL_CAPTION, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+
+  RemoveProgramFiles(&uninstaller);
   RemoveShortcuts(&uninstaller);
-  RemoveRegistryEntries(&uninstaller);
-  if (located) ScheduleSelfRemoval(&uninstaller);
-  ShowOutcome(&uninstaller.report);
+  const DWORD record = UNINSTALL_REGISTRY_ENTRY_COUNT - UNINSTALL_RECORD_ENTRY_COUNT;
+  RemoveRegistryEntries(&uninstaller, 0, record);
+  // While anything of ours stays, so do the uninstaller and the record that leads to it, so
+  // that the person can try again.
+  uninstaller.kept_record = uninstaller.failed.items != 0 || !ScheduleSelfRemoval(&uninstaller);
+  if (!uninstaller.kept_record) {
+    RemoveRegistryEntries(&uninstaller, record, UNINSTALL_REGISTRY_ENTRY_COUNT);
+    ScheduleFolderRemoval(&uninstaller);
+  }
+  ShowOutcome(&uninstaller);
   return 0;
 }

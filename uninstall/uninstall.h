@@ -4,28 +4,32 @@
 #pragma once
 #include <windows.h>
 
+#include "shell/component_names.h"
 #include "shell/is_user_admin.h"
 
 #define UNINSTALL_CAPTION L"Tevorlyn App Pack"
 
 const DWORD UNINSTALL_PATH_UNITS = MAX_PATH + 16;
-// Room for every line the report can hold: about thirty items of a full path each.
+// Room for every line a list can hold: about thirty items of a full path each.
 const DWORD UNINSTALL_REPORT_UNITS = 12288;
-const DWORD UNINSTALL_COMPONENT_COUNT = 8;
 
-// What could not be removed, one line per item, in the order it was met.
+// Items of one kind (could not be removed; go at restart), a line each, in the order met.
 struct RemovalReport {
-  WCHAR text[UNINSTALL_REPORT_UNITS];
-  DWORD length;     // units in text, terminator excluded
-  DWORD failures;   // items met
-  DWORD left_out;   // items that did not fit into text
+  WCHAR text[UNINSTALL_REPORT_UNITS];  // each line starts with a line break
+  DWORD length;    // units in text, terminator excluded
+  DWORD items;     // items met
+  DWORD left_out;  // items that did not fit into text
 };
 
 struct Uninstaller {
-  WCHAR program[UNINSTALL_PATH_UNITS];  // this program's own path
-  WCHAR folder[UNINSTALL_PATH_UNITS];   // the folder holding it, with a trailing backslash
-  WCHAR path[UNINSTALL_PATH_UNITS];     // scratch for the path being removed
-  RemovalReport report;
+  WCHAR program[UNINSTALL_PATH_UNITS];   // this program's own path
+  WCHAR folder[UNINSTALL_PATH_UNITS];    // the folder holding it, with a trailing backslash
+  WCHAR recorded[UNINSTALL_PATH_UNITS];  // "AppPath" as the installation recorded it
+  WCHAR path[UNINSTALL_PATH_UNITS];      // scratch for the path being removed
+  WCHAR aside[UNINSTALL_PATH_UNITS];     // scratch for the name a file in use is moved to
+  RemovalReport failed;                  // what stays
+  RemovalReport at_restart;              // what the system removes at the next restart
+  BOOL kept_record;                      // the uninstall entry, "AppPath" and uninstall.exe stay
 };
 
 // How one registry entry of an installation goes.
@@ -41,33 +45,65 @@ struct RegistryRemoval {
   LPCWSTR detail;  // a ProgID or a value name
 };
 
-// The removal plan: what an installation writes.
-extern const LPCWSTR UNINSTALL_COMPONENT_NAMES[UNINSTALL_COMPONENT_COUNT];
+// The removal plan: what an installation writes. The registry entries end with the record of
+// the installation ("AppPath" and the uninstall entry), which goes last and only when
+// everything else went.
 extern const RegistryRemoval UNINSTALL_REGISTRY_ENTRIES[];
 extern const DWORD UNINSTALL_REGISTRY_ENTRY_COUNT;
+extern const DWORD UNINSTALL_RECORD_ENTRY_COUNT;
 #define UNINSTALL_MENU_FOLDER L"Tevorlyn"
+#define UNINSTALL_VENDOR_KEY L"Software\\Tevorlyn"
+#define UNINSTALL_APP_PATH_VALUE L"AppPath"
+// Files in use are moved aside to "<prefix><n>.tmp" in their own folder before their removal
+// is scheduled, so that a file installed again under the old name before the restart stays.
+#define UNINSTALL_ASIDE_PREFIX L"tevorlyn-removed-"
 
-// The whole run: the Administrators check, the question, the removal and its report. The
-// result is the process's exit code, 0 on every path.
+// The whole run: the DLL search restriction, the Administrators check, the installation
+// check, the question, the removal and its report. The result is the process's exit code,
+// 0 on every path.
 int RunUninstaller(HINSTANCE instance);
+
+// Later DLL loads come from System32 only. FALSE where the system cannot restrict the search.
+BOOL RestrictUninstallerDllSearch(void);
 
 BOOL FindOwnLocation(Uninstaller *uninstaller, HMODULE module);
 // Writes first, second and third one after the other into out (units in all, terminator
 // included); FALSE, with out emptied, when they do not fit. second and third may be null.
 BOOL JoinPath(LPWSTR out, DWORD units, LPCWSTR first, LPCWSTR second, LPCWSTR third);
+// Whether the folder (with its trailing backslash) is a drive's or a share's root.
+BOOL IsVolumeRoot(LPCWSTR folder);
+
+// Whether this uninstaller runs from the recorded installation folder ("AppPath"), compared
+// by file identity. When not, it has told the person where the installation is.
+BOOL CheckInstallation(Uninstaller *uninstaller, HMODULE module);
+
+// Removes one file of ours: a read-only one too; one in use is moved aside and its removal
+// scheduled for the restart. What can be neither is reported as failed.
+void RemoveOurFile(Uninstaller *uninstaller, LPCWSTR path);
+// Moves the file to a free "<prefix><n>.tmp" name in `folder` (which ends in a backslash);
+// the new path is left in uninstaller->aside.
+BOOL MoveAside(Uninstaller *uninstaller, LPCWSTR folder, LPCWSTR path);
+// Whether the folder holds nothing besides `own_name` and files moved aside; FALSE also when
+// it cannot be read (*listed then FALSE).
+BOOL HoldsOnlyOurs(LPCWSTR folder, LPCWSTR own_name, BOOL *listed);
 
 void RemoveProgramFiles(Uninstaller *uninstaller);
 void RemoveShortcuts(Uninstaller *uninstaller);
-void RemoveRegistryEntries(Uninstaller *uninstaller);
-void ScheduleSelfRemoval(Uninstaller *uninstaller);
+// The plan's registry entries from `first` up to (not including) `end`.
+void RemoveRegistryEntries(Uninstaller *uninstaller, DWORD first, DWORD end);
+// Moves the running uninstaller aside and schedules it; FALSE (reported) when it cannot.
+BOOL ScheduleSelfRemoval(Uninstaller *uninstaller);
+// Schedules the installation folder when nothing of anyone else's is left in it.
+void ScheduleFolderRemoval(Uninstaller *uninstaller);
 
-// Deletes the key `sub_key` below `parent` with all its subkeys, deepest first. ERROR_SUCCESS,
-// ERROR_FILE_NOT_FOUND when there was no such key, or the first failure met; on a failure as
-// much as could go has gone.
+// Deletes the key `sub_key` below `parent` with all its subkeys, deepest first, never
+// following a registry link. ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when there was no such key,
+// or the first failure met; on a failure as much as could go has gone.
 LONG DeleteKeyTree(HKEY parent, LPCWSTR sub_key);
 
 // Whether a failed removal means the item was not there (nothing to report).
 BOOL IsAlreadyGone(DWORD error);
-// A line for the report: first, then second when given.
-void ReportFailure(RemovalReport *report, LPCWSTR first, LPCWSTR second);
-void ShowOutcome(RemovalReport *report);
+// A line for a list: first, then second when given.
+void ReportItem(RemovalReport *report, LPCWSTR first, LPCWSTR second);
+void ReportFailure(Uninstaller *uninstaller, LPCWSTR first, LPCWSTR second);
+void ShowOutcome(Uninstaller *uninstaller);

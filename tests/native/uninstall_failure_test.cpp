@@ -13,105 +13,108 @@ using namespace uninstall_fixture;
 
 const std::string kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
 const std::string kNotScheduled = " (its removal at restart could not be scheduled)";
+const std::string kKeptNote =
+    "The uninstaller and the entry in the list of installed programs were kept, so that you can remove the rest "
+    "later.";
+const std::string kTree = "C:\\Program Files\\Tevorlyn";
+const std::string kVendorKey = "HKLM\\Software\\Tevorlyn";
 
-std::string Lines(const std::vector<std::string> &lines) {
+// The warning: the items that stayed, and the note when the record of the installation was kept.
+std::string Lines(const std::vector<std::string> &lines, bool kept_record) {
   std::string text = kFailedIntro;
   for (const std::string &line : lines) text += "\n" + line;
+  if (kept_record) text += "\n\n" + kKeptNote;
   return text;
 }
 
+// While anything of ours stays, the uninstaller, "AppPath" and the uninstall entry stay too, so
+// the person can run it again; what fails after the uninstaller has gone stays alone.
 TEST(UninstallFailure, WhatStaysIsListedAndTheRestGoes) {
-  HANDLE held = INVALID_HANDLE_VALUE;
   struct Case {
     const char *name;
     std::function<void()> arrange;
     std::vector<std::string> lines;    // of the warning, after its first line
+    bool kept_record;                  // the uninstaller, "AppPath" and the uninstall entry stay
     std::vector<std::string> kept;     // files of ours that stay
     std::vector<std::string> keys;     // keys of ours that stay
     std::vector<std::string> scheduled;
   } cases[] = {
-      {"a program held open without delete sharing",
-       [&] {
-         held = CreateFileW(winsim::Wide(kFolder + "Tumbly.exe").data(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-         ASSERT_NE(INVALID_HANDLE_VALUE, held);
-       },
-       {kFolder + "Tumbly.exe"},
-       {kFolder + "Tumbly.exe", kProgram},
-       {},
-       {kProgram}},
-      {"a read-only program",
-       [] { SetFileAttributesW(winsim::Wide(kFolder + "Zirvex.exe").data(), FILE_ATTRIBUTE_READONLY); },
-       {kFolder + "Zirvex.exe"},
-       {kFolder + "Zirvex.exe", kProgram},
-       {},
-       {kProgram}},
-      {"two links that cannot be deleted",
+      {"two links that can be neither deleted nor moved",
        [] {
-         winsim::FailPath("DeleteFileW", kMenu + "LockQZV.lnk", ERROR_ACCESS_DENIED);
-         winsim::FailPath("DeleteFileW", kMenu + "Zirvex.lnk", ERROR_ACCESS_DENIED);
+         for (const char *name : {"LockQZV.lnk", "Zirvex.lnk"}) {
+           winsim::FailPath("DeleteFileW", kMenu + name, ERROR_ACCESS_DENIED);
+           winsim::FailPath("MoveFileExW", kMenu + name, ERROR_ACCESS_DENIED);
+         }
        },
        {kMenu + "Zirvex.lnk", kMenu + "LockQZV.lnk"},
+       true,
        {kMenu + "LockQZV.lnk", kMenu + "Zirvex.lnk", kProgram},
-       {},
-       {kProgram, "C:\\Program Files\\Tevorlyn"}},
+       {kVendorKey, kUninstallKey},
+       {}},
       {"the Start Menu folder cannot be removed",
        [] { winsim::FailPath("RemoveDirectoryW", kMenu, ERROR_ACCESS_DENIED); },
        {kMenu},
+       true,
        {kProgram},
-       {},
-       {kProgram, "C:\\Program Files\\Tevorlyn"}},
+       {kVendorKey, kUninstallKey},
+       {}},
       {"the Start Menu's location is unknown",
        [] { winsim::FailCall("SHGetFolderPathW", 1, 0x80004005); },
        {"Start Menu folder Tevorlyn"},
+       true,
        {kMenu + "CloakBeacon.lnk", kMenu + "Frostbin.lnk", kMenu + "LockQZV.lnk", kMenu + "MicroChime.lnk",
         kMenu + "PanelTwine.lnk", kMenu + "QuietQuill.lnk", kMenu + "Tumbly.lnk", kMenu + "Zirvex.lnk", kProgram},
-       {},
-       {kProgram, "C:\\Program Files\\Tevorlyn"}},
-      {"the uninstall key cannot be deleted",
-       [] { winsim::FailPath("RegDeleteKeyW", kUninstallKey.substr(5), ERROR_ACCESS_DENIED); },
-       {"HKEY_LOCAL_MACHINE\\" + kUninstallKey.substr(5)},
-       {kProgram},
-       {kUninstallKey},
-       {kProgram, "C:\\Program Files\\Tevorlyn"}},
+       {kVendorKey, kUninstallKey},
+       {}},
       {"a verb's command subkey cannot be deleted",
        [] { winsim::FailCall("RegDeleteKeyW", 1, ERROR_ACCESS_DENIED); },
        {"HKEY_LOCAL_MACHINE\\Software\\Classes\\Directory\\shell\\MicroChime"},
+       true,
        {kProgram},
-       {"HKLM\\Software\\Classes\\Directory\\shell\\MicroChime\\command"},
-       {kProgram, "C:\\Program Files\\Tevorlyn"}},
+       {"HKLM\\Software\\Classes\\Directory\\shell\\MicroChime\\command", kVendorKey, kUninstallKey},
+       {}},
+      {"the uninstaller cannot be moved aside",
+       [] { winsim::FailPath("MoveFileExW", kProgram, ERROR_ACCESS_DENIED); },
+       {kProgram + kNotScheduled},
+       true,
+       {kProgram},
+       {kVendorKey, kUninstallKey},
+       {}},
+      {"the uninstaller's removal cannot be scheduled: it is moved back",
+       [] { winsim::FailCall("MoveFileExW", 2, ERROR_ACCESS_DENIED); },
+       {kProgram + kNotScheduled},
+       true,
+       {kProgram},
+       {kVendorKey, kUninstallKey},
+       {}},
+      {"the uninstall key cannot be deleted",
+       [] { winsim::FailPath("RegDeleteKeyW", kUninstallKey.substr(5), ERROR_ACCESS_DENIED); },
+       {"HKEY_LOCAL_MACHINE\\" + kUninstallKey.substr(5)},
+       false,
+       {kAside},
+       {kUninstallKey},
+       {kAside, kTree}},
       {"AppPath cannot be deleted",
        [] { winsim::FailPath("RegDeleteValueW", "AppPath", ERROR_ACCESS_DENIED); },
        {"HKEY_LOCAL_MACHINE\\Software\\Tevorlyn, value AppPath"},
-       {kProgram},
-       {"HKLM\\Software\\Tevorlyn"},
-       {kProgram, "C:\\Program Files\\Tevorlyn"}},
-      {"the uninstaller's removal cannot be scheduled",
-       [] { winsim::FailPath("MoveFileExW", kProgram, ERROR_ACCESS_DENIED); },
-       {kProgram + kNotScheduled},
-       {kProgram},
-       {},
-       {}},
+       false,
+       {kAside},
+       {kVendorKey},
+       {kAside, kTree}},
       {"the folder's removal cannot be scheduled",
-       [] { winsim::FailPath("MoveFileExW", "C:\\Program Files\\Tevorlyn", ERROR_ACCESS_DENIED); },
-       {"C:\\Program Files\\Tevorlyn" + kNotScheduled},
-       {kProgram},
+       [] { winsim::FailPath("MoveFileExW", kTree, ERROR_ACCESS_DENIED); },
+       {kTree + kNotScheduled},
+       false,
+       {kAside},
        {},
-       {kProgram}},
+       {kAside}},
       {"the folder cannot be listed",
        [] { winsim::FailCall("FindFirstFileW", 1, ERROR_ACCESS_DENIED); },
-       {"C:\\Program Files\\Tevorlyn" + kNotScheduled},
-       {kProgram},
+       {kTree + kNotScheduled},
+       false,
+       {kAside},
        {},
-       {kProgram}},
-      {"the uninstaller's own path is unknown",
-       [] { winsim::FailCall("GetModuleFileNameW", 1, ERROR_ACCESS_DENIED); },
-       {"The programs (the uninstaller's own folder is unknown)"},
-       {kFolder + "CloakBeacon.exe", kFolder + "Frostbin.exe", kFolder + "LockQZV.exe", kFolder + "MicroChime.exe",
-        kFolder + "PanelTwine.exe", kFolder + "QuietQuill.exe", kFolder + "Tumbly.exe", kFolder + "Zirvex.exe",
-        kProgram},
-       {},
-       {}},
+       {kAside}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,12 +122,8 @@ TEST(UninstallFailure, WhatStaysIsListedAndTheRestGoes) {
     Install();
     c.arrange();
     std::vector<winsim::MessageBoxRecord> boxes = Uninstall({IDYES});
-    if (held != INVALID_HANDLE_VALUE) {
-      CloseHandle(held);
-      held = INVALID_HANDLE_VALUE;
-    }
     ASSERT_EQ(2u, boxes.size());
-    EXPECT_EQ(Lines(c.lines), boxes[1].text);
+    EXPECT_EQ(Lines(c.lines, c.kept_record), boxes[1].text);
     EXPECT_EQ((UINT)(MB_OK | MB_ICONWARNING), boxes[1].type);
 
     // Ours that stays is exactly what was named; everything else of ours is gone.
@@ -157,6 +156,7 @@ TEST(UninstallFailure, AfterAFailureInstallingAgainIsComplete) {
   const std::vector<std::string> files = FilesBelow(kFolder);
   winsim::FailCall("RegDeleteKeyW", 1, ERROR_ACCESS_DENIED);
   winsim::FailPath("DeleteFileW", kFolder + "Frostbin.exe", ERROR_ACCESS_DENIED);
+  winsim::FailPath("MoveFileExW", kFolder + "Frostbin.exe", ERROR_ACCESS_DENIED);
   std::vector<winsim::MessageBoxRecord> boxes = Uninstall({IDYES});
   ASSERT_EQ(2u, boxes.size());
   EXPECT_EQ((UINT)(MB_OK | MB_ICONWARNING), boxes[1].type);

@@ -19,6 +19,7 @@ const char *const kNames[8] = {"Zirvex", "PanelTwine", "CloakBeacon", "Tumbly",
 const std::string kFolder = "C:\\Program Files\\Tevorlyn\\";
 const std::string kMenu = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Tevorlyn\\";
 const std::string kProgram = kFolder + "uninstall.exe";
+const std::string kAside = kFolder + "tevorlyn-removed-1.tmp";
 const std::string kQuestion = "Remove Tevorlyn App Pack and all of its components?";
 const std::string kRemoved = "Tevorlyn App Pack was removed from your computer.";
 const std::string kFailedIntro = "These items of Tevorlyn App Pack could not be removed:";
@@ -58,15 +59,7 @@ std::vector<winsim::MessageBoxRecord> Uninstall(std::vector<int> answers) {
   return std::vector<winsim::MessageBoxRecord>(all.begin() + before, all.end());
 }
 
-void Restart() {
-  for (const winsim::PendingRename &rename : winsim::PendingRenames()) {
-    ASSERT_TRUE(rename.to.empty()) << "only removals are scheduled: " << rename.from;
-    if (winsim::FolderExists(rename.from))
-      RemoveDirectoryW(winsim::Wide(rename.from).data());  // only an empty one goes
-    else
-      DeleteFileW(winsim::Wide(rename.from).data());
-  }
-}
+void Restart() { winsim::Restart(); }
 
 static void Collect(const std::string &host, const std::string &windows, std::vector<std::string> *out) {
   DIR *dir = opendir(host.c_str());

@@ -14,6 +14,7 @@ extern const char *const kNames[8];
 extern const std::string kFolder;   // "C:\\Program Files\\Tevorlyn\\"
 extern const std::string kMenu;     // the common Start Menu's Tevorlyn folder, with a backslash
 extern const std::string kProgram;  // kFolder + "uninstall.exe"
+extern const std::string kAside;    // where the running uninstaller moves itself to be removed
 extern const std::string kQuestion;
 extern const std::string kRemoved;
 extern const std::string kFailedIntro;
@@ -29,8 +30,7 @@ void Install(std::vector<scenario::Step> on_components = {});
 // showed. Checks that it ended with exit code 0 and left nothing open.
 std::vector<winsim::MessageBoxRecord> Uninstall(std::vector<int> answers);
 
-// What the system does at the next restart with the scheduled removals: files go, folders go
-// when empty.
+// The next restart: the scheduled removals are carried out (files go, folders go when empty).
 void Restart();
 
 // Every file below a folder (recursively), as Windows paths; empty if there is no such folder.

@@ -3,6 +3,8 @@
 // again afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "native/uninstall_fixture.h"
 
 namespace {
@@ -54,16 +56,16 @@ TEST(Uninstall, RemovesAFullInstallationAndSchedulesItselfAndTheFolder) {
 
   ExpectQuestionThen(Uninstall({IDYES}), kRemoved, MB_ICONINFORMATION);
 
-  EXPECT_EQ(std::vector<std::string>{kProgram}, FilesBelow(kFolder)) << "only the running uninstaller is left";
+  EXPECT_EQ(std::vector<std::string>{kAside}, FilesBelow(kFolder)) << "only the running uninstaller is left";
   EXPECT_FALSE(winsim::FolderExists(kMenu));
   EXPECT_TRUE(winsim::FolderExists("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"));
   EXPECT_EQ(before, RegistrySoftware());
-  EXPECT_EQ((std::vector<std::string>{kProgram, "C:\\Program Files\\Tevorlyn"}), PendingPaths());
+  EXPECT_EQ((std::vector<std::string>{kAside, "C:\\Program Files\\Tevorlyn"}), PendingPaths());
   DWORD type = 0;
   std::vector<uint8_t> data;
   ASSERT_TRUE(winsim::RegistryValue(kSessionManager, "PendingFileRenameOperations", &type, &data));
   EXPECT_EQ((DWORD)REG_MULTI_SZ, type);
-  EXPECT_TRUE(PendingData({kProgram, "C:\\Program Files\\Tevorlyn"}) == data);
+  EXPECT_TRUE(PendingData({kAside, "C:\\Program Files\\Tevorlyn"}) == data);
 
   Restart();
   EXPECT_FALSE(winsim::FolderExists(kFolder)) << "at restart the uninstaller and then its folder go";
@@ -95,30 +97,30 @@ TEST(Uninstall, LeavesWhatOthersAdded) {
   } cases[] = {
       {"a person's file in the installation folder",
        [] { winsim::WriteWholeFile(kFolder + "notes.txt", {'h', 'i'}); },
-       [] { EXPECT_EQ((std::vector<std::string>{kFolder + "notes.txt", kProgram}), FilesBelow(kFolder)); },
-       {kProgram}},
+       [] { EXPECT_EQ((std::vector<std::string>{kFolder + "notes.txt", kAside}), FilesBelow(kFolder)); },
+       {kAside}},
       {"a person's folder in the installation folder",
        [] { winsim::WriteWholeFile(kFolder + "Saves\\game.sav", {1}); },
-       [] { EXPECT_EQ((std::vector<std::string>{kFolder + "Saves\\game.sav", kProgram}), FilesBelow(kFolder)); },
-       {kProgram}},
+       [] { EXPECT_EQ((std::vector<std::string>{kFolder + "Saves\\game.sav", kAside}), FilesBelow(kFolder)); },
+       {kAside}},
       {"a person's link in the Start Menu folder",
        [] { winsim::WriteWholeFile(kMenu + "Manual.lnk", {1}); },
        [] { EXPECT_EQ(std::vector<std::string>{kMenu + "Manual.lnk"}, FilesBelow(kMenu)); },
-       {kProgram, "C:\\Program Files\\Tevorlyn"}},
+       {kAside, "C:\\Program Files\\Tevorlyn"}},
       {"another value under the vendor key",
        [] { winsim::SetRegistryValue("HKLM\\Software\\Tevorlyn", "Theme", REG_SZ, winsim::SzBytes("dark")); },
        [] {
          EXPECT_EQ("dark", SzValue("HKLM\\Software\\Tevorlyn", "Theme"));
          EXPECT_EQ("(missing)", SzValue("HKLM\\Software\\Tevorlyn", "AppPath"));
        },
-       {kProgram, "C:\\Program Files\\Tevorlyn"}},
+       {kAside, "C:\\Program Files\\Tevorlyn"}},
       {"another program's subkey under the vendor key",
        [] { winsim::CreateRegistryKey("HKLM\\Software\\Tevorlyn\\Studio"); },
        [] {
          EXPECT_TRUE(winsim::RegistryKeyExists("HKLM\\Software\\Tevorlyn\\Studio"));
          EXPECT_EQ("(missing)", SzValue("HKLM\\Software\\Tevorlyn", "AppPath"));
        },
-       {kProgram, "C:\\Program Files\\Tevorlyn"}},
+       {kAside, "C:\\Program Files\\Tevorlyn"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,10 +192,10 @@ TEST(Uninstall, PartialInstallations) {
     const std::string before = RegistrySoftware();
     Install(c.on_components);
     ExpectQuestionThen(Uninstall({IDYES}), kRemoved, MB_ICONINFORMATION);
-    EXPECT_EQ(std::vector<std::string>{kProgram}, FilesBelow(kFolder));
+    EXPECT_EQ(std::vector<std::string>{kAside}, FilesBelow(kFolder));
     EXPECT_FALSE(winsim::FolderExists(kMenu));
     EXPECT_EQ(before, RegistrySoftware());
-    EXPECT_EQ((std::vector<std::string>{kProgram, "C:\\Program Files\\Tevorlyn"}), PendingPaths());
+    EXPECT_EQ((std::vector<std::string>{kAside, "C:\\Program Files\\Tevorlyn"}), PendingPaths());
   }
 }
 
@@ -211,8 +213,15 @@ TEST(Uninstall, InstallingAgainGivesACompleteInstallation) {
     if (restarted) Restart();
     Install();
     EXPECT_EQ(installed, RegistrySoftware());
-    EXPECT_EQ(files, FilesBelow(kFolder));
+    std::vector<std::string> expected = files;
+    if (!restarted) expected.push_back(kAside);  // the old uninstaller, until the restart
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, FilesBelow(kFolder));
     EXPECT_EQ(links, FilesBelow(kMenu));
+    // The restart removes the old uninstaller only: the new installation keeps its own.
+    Restart();
+    EXPECT_EQ(files, FilesBelow(kFolder));
+    EXPECT_EQ(installed, RegistrySoftware());
   }
 }
 

@@ -1,5 +1,6 @@
 // winsim's calls added for the uninstaller, against the platform's documented behaviour:
-// GetModuleFileNameW, MoveFileExW (now and at restart), FindFirstFileW/FindNextFileW/FindClose.
+// GetModuleFileNameW, MoveFileExW (now and at restart) and the restart itself,
+// FindFirstFileW/FindNextFileW/FindClose, folder handles and file identity, registry links.
 // Outputs are poisoned first, so untouched and written can be told apart.
 #include <gtest/gtest.h>
 #include <winsim_test.h>
@@ -223,6 +224,182 @@ TEST(WinsimFindFile, FillsTheEntryAndKnowsItsHandles) {
   std::vector<std::string> root = List("C:\\*", &error);
   EXPECT_TRUE(std::find(root.begin(), root.end(), ".\\") == root.end());
   EXPECT_TRUE(std::find(root.begin(), root.end(), "App\\") != root.end());
+}
+
+struct Identity {
+  DWORD error = 0;  // of CreateFileW; 0: opened
+  DWORD serial = 0, high = 0, low = 0, attributes = 0;
+};
+
+Identity IdentityOf(const std::string &path, DWORD flags) {
+  Identity id;
+  SetLastError(kPoisonError);
+  HANDLE h = CreateFileW(Wide(path).data(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, flags, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    id.error = GetLastError();
+    return id;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  memset(&info, 0xff, sizeof info);
+  EXPECT_TRUE(GetFileInformationByHandle(h, &info));
+  EXPECT_TRUE(CloseHandle(h));
+  id.serial = info.dwVolumeSerialNumber;
+  id.high = info.nFileIndexHigh;
+  id.low = info.nFileIndexLow;
+  id.attributes = info.dwFileAttributes;
+  return id;
+}
+
+// One folder or file has one identity however its path is spelled; another has another; each
+// volume its own serial number. Folders open only with backup semantics.
+TEST(WinsimFileIdentity, StablePerFileAndVolume) {
+  winsim::Reset();
+  winsim::AddDrive('D', 1 << 20);
+  winsim::WriteWholeFile("C:\\Apps\\Tevorlyn\\a.exe", {1});
+  winsim::WriteWholeFile("D:\\Apps\\Tevorlyn\\a.exe", {1});
+  const Identity folder = IdentityOf("C:\\Apps\\Tevorlyn", FILE_FLAG_BACKUP_SEMANTICS);
+  ASSERT_EQ(0u, folder.error);
+  EXPECT_EQ((DWORD)FILE_ATTRIBUTE_DIRECTORY, folder.attributes);
+  const Identity file = IdentityOf("C:\\Apps\\Tevorlyn\\a.exe", 0);
+  ASSERT_EQ(0u, file.error);
+  struct Case {
+    const char *path;
+    DWORD flags;
+    DWORD error;
+    const Identity *same_as;  // null: a different file or folder
+    bool same_volume;
+  } cases[] = {
+      {"c:\\apps\\TEVORLYN", FILE_FLAG_BACKUP_SEMANTICS, 0, &folder, true},
+      {"C:/Apps/Tevorlyn/", FILE_FLAG_BACKUP_SEMANTICS, 0, &folder, true},
+      {"C:\\Apps\\Tevorlyn\\", FILE_FLAG_BACKUP_SEMANTICS, 0, &folder, true},
+      {"C:\\Apps\\.\\Tevorlyn", FILE_FLAG_BACKUP_SEMANTICS, 0, &folder, true},
+      {"c:/apps/tevorlyn/A.EXE", 0, 0, &file, true},
+      {"C:\\Apps", FILE_FLAG_BACKUP_SEMANTICS, 0, nullptr, true},
+      {"C:\\", FILE_FLAG_BACKUP_SEMANTICS, 0, nullptr, true},
+      {"D:\\Apps\\Tevorlyn", FILE_FLAG_BACKUP_SEMANTICS, 0, nullptr, false},
+      {"C:\\Apps\\Tevorlyn", 0, ERROR_ACCESS_DENIED, nullptr, true},
+      {"C:\\Apps\\Tevorlyn\\a.exe\\", 0, ERROR_INVALID_NAME, nullptr, true},
+      {"C:\\Apps\\Gone", FILE_FLAG_BACKUP_SEMANTICS, ERROR_FILE_NOT_FOUND, nullptr, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    Identity id = IdentityOf(c.path, c.flags);
+    EXPECT_EQ(c.error, id.error);
+    if (c.error) continue;
+    const Identity &ref = c.same_as ? *c.same_as : folder;
+    EXPECT_EQ(c.same_volume, id.serial == ref.serial);
+    EXPECT_EQ(c.same_as != nullptr, id.serial == ref.serial && id.high == ref.high && id.low == ref.low);
+  }
+  EXPECT_EQ(0u, winsim::OpenHandleCount());
+}
+
+TEST(WinsimMoveFile, NowNeedsDeleteSharingFromEveryOpener) {
+  for (DWORD share : {(DWORD)FILE_SHARE_READ, (DWORD)(FILE_SHARE_READ | FILE_SHARE_DELETE)}) {
+    SCOPED_TRACE(share);
+    winsim::Reset();
+    winsim::WriteWholeFile("C:\\d\\a.txt", {'a'});
+    HANDLE h = CreateFileW(L"C:\\d\\a.txt", GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    SetLastError(kPoisonError);
+    BOOL moved = MoveFileExW(L"C:\\d\\a.txt", L"C:\\d\\b.txt", 0);
+    EXPECT_EQ(share & FILE_SHARE_DELETE ? TRUE : FALSE, moved);
+    if (!moved) {
+      EXPECT_EQ((DWORD)ERROR_SHARING_VIOLATION, GetLastError());
+    }
+    EXPECT_NE(!moved, winsim::FileExists("C:\\d\\b.txt"));
+    CloseHandle(h);
+  }
+}
+
+// The restart carries out the list in its order and clears it; a folder goes only when empty
+// by then, a file even when read-only.
+TEST(WinsimRestart, CarriesOutTheScheduledOperations) {
+  winsim::Reset();
+  winsim::WriteWholeFile("C:\\App\\a.exe", {1});
+  winsim::WriteWholeFile("C:\\App\\b.exe", {2});
+  winsim::WriteWholeFile("C:\\Kept\\c.txt", {3});
+  SetFileAttributesW(L"C:\\App\\a.exe", FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(MoveFileExW(L"C:\\App\\a.exe", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  ASSERT_TRUE(MoveFileExW(L"C:\\App\\b.exe", L"C:\\Kept\\b.exe", MOVEFILE_DELAY_UNTIL_REBOOT));
+  ASSERT_TRUE(MoveFileExW(L"C:\\App", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  ASSERT_TRUE(MoveFileExW(L"C:\\Kept", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  ASSERT_TRUE(MoveFileExW(L"C:\\Nothing.txt", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  winsim::Restart();
+  EXPECT_FALSE(winsim::FolderExists("C:\\App")) << "emptied by the operations before it";
+  EXPECT_TRUE(winsim::FileExists("C:\\Kept\\b.exe"));
+  EXPECT_TRUE(winsim::FileExists("C:\\Kept\\c.txt"));
+  EXPECT_TRUE(winsim::PendingRenames().empty());
+  EXPECT_FALSE(winsim::RegistryValue("HKLM\\System\\CurrentControlSet\\Control\\Session Manager",
+                                     "PendingFileRenameOperations", nullptr, nullptr));
+}
+
+std::string QueryLinkType(HKEY key) {
+  DWORD type = 0;
+  LONG result = RegQueryValueExW(key, L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr);
+  return result != ERROR_SUCCESS ? "none" : type == REG_LINK ? "link" : "other";
+}
+
+// A registry link is followed by every call that names it, unless it is opened with
+// REG_OPTION_OPEN_LINK; deleting it by name deletes what it points at.
+TEST(WinsimRegistryLink, FollowedUnlessOpenedAsALink) {
+  struct Case {
+    const char *name;
+    const char *path;
+    DWORD options;
+    LONG result;
+    std::string opened;  // "target", "link"
+  } cases[] = {
+      {"followed", "Software\\Ours\\Evil", 0, ERROR_SUCCESS, "target"},
+      {"followed on the way", "Software\\Ours\\Evil\\Inner", 0, ERROR_SUCCESS, "inner"},
+      {"opened as a link", "Software\\Ours\\Evil", REG_OPTION_OPEN_LINK, ERROR_SUCCESS, "link"},
+      {"only the last is opened as a link", "Software\\Ours\\Evil\\Inner", REG_OPTION_OPEN_LINK, ERROR_SUCCESS,
+       "inner"},
+      {"a dangling link", "Software\\Ours\\Dangling", 0, ERROR_FILE_NOT_FOUND, ""},
+      {"a dangling link opened as a link", "Software\\Ours\\Dangling", REG_OPTION_OPEN_LINK, ERROR_SUCCESS, "link"},
+      {"an unknown option", "Software\\Ours", 0x100, ERROR_INVALID_PARAMETER, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    winsim::Reset();
+    winsim::SetRegistryValue("HKLM\\Software\\Victim", "Owner", REG_SZ, winsim::SzBytes("target"));
+    winsim::SetRegistryValue("HKLM\\Software\\Victim\\Inner", "Owner", REG_SZ, winsim::SzBytes("inner"));
+    winsim::CreateRegistryLink("HKLM\\Software\\Ours\\Evil", "Software\\Victim");
+    winsim::CreateRegistryLink("HKLM\\Software\\Ours\\Dangling", "Software\\Gone");
+    HKEY key = (HKEY)0x1;
+    EXPECT_EQ(c.result, RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(c.path).data(), c.options, KEY_QUERY_VALUE, &key));
+    if (c.result != ERROR_SUCCESS) {
+      EXPECT_EQ(nullptr, key);
+      continue;
+    }
+    if (c.opened == "link") {
+      EXPECT_EQ("link", QueryLinkType(key));
+    } else {
+      WCHAR owner[16] = {0};
+      DWORD bytes = sizeof owner - 2;
+      EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"Owner", nullptr, nullptr, (LPBYTE)owner, &bytes));
+      EXPECT_EQ(c.opened, Utf8(owner));
+    }
+    RegCloseKey(key);
+  }
+
+  winsim::Reset();
+  winsim::CreateRegistryKey("HKLM\\Software\\Victim");
+  winsim::CreateRegistryLink("HKLM\\Software\\Ours\\Evil", "Software\\Victim");
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Ours\\Evil"));
+  EXPECT_FALSE(winsim::RegistryKeyExists("HKLM\\Software\\Victim")) << "the target went";
+  EXPECT_TRUE(winsim::RegistryKeyExists("HKLM\\Software\\Ours\\Evil")) << "the link stayed";
+}
+
+// lstrcpyW and lstrcatW are counted (they never fail), so a test can tell they were not used.
+TEST(WinsimStrings, UnboundedCopiesAreCounted) {
+  winsim::Reset();
+  WCHAR text[16];
+  lstrcpyW(text, L"ab");
+  lstrcatW(text, L"cd");
+  EXPECT_EQ("abcd", Utf8(text));
+  EXPECT_EQ(1u, winsim::CallCount("lstrcpyW"));
+  EXPECT_EQ(1u, winsim::CallCount("lstrcatW"));
 }
 
 }  // namespace

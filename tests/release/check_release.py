@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Checks a built installer from outside: PE32 for i386 (or PE32+ for x86-64 with --twin), GUI
-subsystem 6.0, no time stamps, ASLR and DEP (with the relocations ASLR needs), imports from
+"""Checks a built installer, or one of the programs it installs, from outside: PE32 for i386 (or
+PE32+ for x86-64 with --twin), GUI subsystem 6.0, no time stamps, ASLR and DEP (with the
+relocations ASLR needs), for PE32 no SEH handlers (NO_SEH, no handler table), imports from
 system libraries only with the DLL search restricted through KERNEL32, no build paths in the
 file or the unpacked payload, an Authenticode certificate table with --signed (none without),
-and RCDATA 102 holding exactly the payload the build made."""
+and RCDATA 102 holding exactly the payload the build made. Without a payload the file is one of
+the pack's programs or the uninstaller: --inside names the payload image that must hold it
+byte for byte, as the installer writes it."""
 import argparse
 import struct
 import sys
@@ -18,10 +21,12 @@ IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
 IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA = 0x0020
 IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE = 0x0040
 IMAGE_DLLCHARACTERISTICS_NX_COMPAT = 0x0100
+IMAGE_DLLCHARACTERISTICS_NO_SEH = 0x0400
 
 IMAGE_DIRECTORY_ENTRY_SECURITY = 4
 IMAGE_DIRECTORY_ENTRY_BASERELOC = 5
 IMAGE_DIRECTORY_ENTRY_DEBUG = 6
+IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG = 10
 IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT = 13
 
 WIN_CERT_REVISION_2_0 = 0x0200
@@ -54,7 +59,8 @@ def certificate_ok(pe):
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("exe")
-    ap.add_argument("payload")
+    ap.add_argument("payload", nargs="?", help="the payload the installer carries (none: a pack program)")
+    ap.add_argument("--inside", metavar="IMAGE", help="payload image that must hold the file whole")
     ap.add_argument("--twin", action="store_true", help="expect the 64-bit twin")
     ap.add_argument("--signed", action="store_true", help="expect an Authenticode signature")
     ap.add_argument("--forbid", action="append", default=[], metavar="PATH",
@@ -63,13 +69,15 @@ def main():
     args = ap.parse_args()
 
     pe = PeFile(args.exe)
-    payload = open(args.payload, "rb").read()
+    payload = open(args.payload, "rb").read() if args.payload else None
     machine, magic = (IMAGE_FILE_MACHINE_AMD64, 0x20B) if args.twin else (IMAGE_FILE_MACHINE_I386, 0x10B)
     rcdata = [data for rtype, name, _, data in pe.resources() if rtype == 10 and name == 102]
     imports = dict((dll.lower(), functions) for dll, functions in pe.imported_functions())
     wanted_flags = IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE | IMAGE_DLLCHARACTERISTICS_NX_COMPAT
     if args.twin:
         wanted_flags |= IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA
+    else:
+        wanted_flags |= IMAGE_DLLCHARACTERISTICS_NO_SEH
     reloc_rva, reloc_size = pe.directory(IMAGE_DIRECTORY_ENTRY_BASERELOC)
     image = open(args.image, "rb").read() if args.image else b""
     leaked = sorted(set("%s in %s" % (path, where)
@@ -99,9 +107,19 @@ def main():
          and b"SetDefaultDllDirectories\0" in pe.data),
         ("Authenticode certificate table" if args.signed else "no certificate table",
          certificate_ok(pe) if args.signed else pe.directory(IMAGE_DIRECTORY_ENTRY_SECURITY) == (0, 0)),
-        ("one RCDATA 102", len(rcdata) == 1),
-        ("RCDATA 102 is the payload (%d bytes)" % len(payload), rcdata[:1] == [payload]),
     ]
+    if not args.twin:
+        # A load configuration could carry an SEH handler table; none of ours has one.
+        checks.append(("no load configuration (no SEH handler table)",
+                       pe.directory(IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG) == (0, 0)))
+    if payload is not None:
+        checks += [
+            ("one RCDATA 102", len(rcdata) == 1),
+            ("RCDATA 102 is the payload (%d bytes)" % len(payload), rcdata[:1] == [payload]),
+        ]
+    if args.inside:
+        checks.append(("the payload image holds the file whole (%d bytes)" % len(pe.data),
+                       pe.data in open(args.inside, "rb").read()))
     if args.forbid:
         checks.append(("no build path inside%s" % "".join("; FOUND " + x for x in leaked), not leaked))
     failed = [name for name, ok in checks if not ok]

@@ -3,7 +3,8 @@
 # (no network, no time-stamp server): osslsigncode signs a copy directly and through the
 # build's own signing script (PEM pair; PKCS#12 with its password from the environment), the
 # signatures verify against that certificate, signing adds the certificate table and changes
-# nothing else, the PE checks still hold, and a byte changed after signing is caught.
+# nothing else, the PE checks still hold, a byte changed after signing is caught, and a
+# time-stamp server given to the signing step is used.
 #
 # usage: signing.sh RELEASE.exe PAYLOAD.bin
 set -euo pipefail
@@ -87,4 +88,18 @@ expect "... and leaves the file unsigned" cmp wrong.exe "$release"
 refuse "a certificate without its key is refused" bash "$sign" wrong.exe --certs cert.pem
 refuse "a key that does not match the certificate is refused" bash "$sign" wrong.exe --certs cert.pem --key other-key.pem
 expect "... and the file is still unsigned" cmp wrong.exe "$release"
+
+# A time-stamp server is passed on to osslsigncode: one that cannot be reached (nothing listens
+# on the discard port here) makes the signing itself fail (not the option parsing), and the file
+# stays as it was.
+cp "$release" stamped.exe
+if bash "$sign" stamped.exe --certs cert.pem --key key.pem --timestamp http://127.0.0.1:9/ >"$work/out.log" 2>&1; then
+    bad "an unreachable time-stamp server fails the signing step"
+elif grep -q "signing stamped.exe failed" "$work/out.log"; then
+    ok "an unreachable time-stamp server fails the signing step"
+else
+    cat "$work/out.log" >&2
+    bad "an unreachable time-stamp server fails the signing step (at signing, not as an unknown option)"
+fi
+expect "... and leaves the file unsigned" cmp stamped.exe "$release"
 exit $status

@@ -42,6 +42,11 @@ bool RegistryValue(const std::string &key_path, const std::string &name, DWORD *
 void SetRegistryValue(const std::string &key_path, const std::string &name, DWORD type,
                       const std::vector<uint8_t> &bytes);
 void CreateRegistryKey(const std::string &key_path);
+void RemoveRegistryValue(const std::string &key_path, const std::string &name);
+// Makes key_path a registry link to HKLM\<target_below_hklm>: its REG_LINK value
+// "SymbolicLinkValue". Registry calls follow it unless opened with REG_OPTION_OPEN_LINK; the
+// test-control calls above always see the link key itself.
+void CreateRegistryLink(const std::string &key_path, const std::string &target_below_hklm);
 // Registry handles the code under test has opened and not closed (predefined roots excluded).
 size_t OpenKeyCount();
 // Value data helpers: a terminated UTF-16 string, a little-endian DWORD.

@@ -18,7 +18,7 @@ void SetModulePath(const std::string &path);
 // empty for a removal. In the order of the calls; Reset() clears them. Each is also appended to
 // the REG_MULTI_SZ value PendingFileRenameOperations under
 // HKLM\System\CurrentControlSet\Control\Session Manager, as the platform records them there
-// ("\??\" before each path, an empty string for a removal's target). Nothing ever runs them.
+// ("\??\" before each path, an empty string for a removal's target). Restart() runs them.
 // The administrator requirement of the flag is not modelled: inject ERROR_ACCESS_DENIED with
 // FailPath("MoveFileExW", path, ...) to see a refusal.
 struct PendingRename {
@@ -26,6 +26,11 @@ struct PendingRename {
   std::string to;
 };
 std::vector<PendingRename> PendingRenames();
+
+// The next restart: the scheduled moves and removals are carried out in their order (a removal
+// of a folder only when it is empty then) and the list is cleared, in the registry too. Open
+// handles are not closed: a test closes what it holds first.
+void Restart();
 
 // Find handles from FindFirstFileW not yet given back with FindClose.
 size_t OpenFindCount();

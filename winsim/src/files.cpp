@@ -1,6 +1,6 @@
 /// \file
 /// File handles: CreateFileW with dispositions and share modes, WriteFile, ReadFile,
-/// SetFileTime/GetFileTime, GetFileSize, CloseHandle, DeleteFileW.
+/// SetFileTime/GetFileTime, GetFileSize, GetFileInformationByHandle, CloseHandle, DeleteFileW.
 #include "paths.h"
 
 #include <winsim_test.h>
@@ -17,6 +17,7 @@ struct OpenFile {
   std::string host;
   DWORD access = 0;
   DWORD share = 0;
+  std::string volume_key;
 };
 
 std::map<uintptr_t, OpenFile> &Handles() {
@@ -44,18 +45,25 @@ bool SharingConflicts(const std::string &host, DWORD access, DWORD share) {
   return false;
 }
 
-bool OpenByOthers(const std::string &host) {
-  for (auto &entry : Handles())
-    if (entry.second.host == host && !(entry.second.share & FILE_SHARE_DELETE)) return true;
-  return false;
-}
-
 HANDLE Fail(DWORD error) {
   SetLastError(error);
   return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
+
+bool OpenWithoutDeleteSharing(const std::string &host) {
+  for (auto &entry : Handles())
+    if (entry.second.host == host && !(entry.second.share & FILE_SHARE_DELETE)) return true;
+  return false;
+}
+
+// Each volume has a serial number of its own, the same for every spelling of its name.
+DWORD VolumeSerial(const std::string &volume_key) {
+  uint32_t hash = 2166136261u;
+  for (char c : volume_key) hash = (hash ^ (uint8_t)c) * 16777619u;
+  return hash;
+}
 
 void ResetHandles() {
   for (auto &entry : Handles()) close(entry.second.fd);
@@ -69,14 +77,25 @@ size_t OpenHandleCount() { return Handles().size(); }
 using namespace winsim;
 
 extern "C" HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
-                                     DWORD disposition, DWORD, HANDLE) {
+                                     DWORD disposition, DWORD attributes_and_flags, HANDLE) {
   if (Injected("CreateFileW", name)) return INVALID_HANDLE_VALUE;
   Resolved r = Resolve(name);
   if (r.error) return Fail(r.error);
   if (!r.parent_exists) return Fail(ERROR_PATH_NOT_FOUND);
-  if (r.is_root || r.is_dir) return Fail(ERROR_ACCESS_DENIED);
-  if (r.trailing_sep) return Fail(ERROR_INVALID_NAME);
   World &w = TheWorld();
+  if (r.is_root || r.is_dir) {
+    // A folder opens only with backup semantics, and only as it is.
+    if (!(attributes_and_flags & FILE_FLAG_BACKUP_SEMANTICS) || (access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
+    if (disposition != OPEN_EXISTING && disposition != OPEN_ALWAYS) return Fail(ERROR_ACCESS_DENIED);
+    int fd = open(r.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail(ERROR_ACCESS_DENIED);
+    uintptr_t h = g_next_handle;
+    g_next_handle += 4;
+    Handles()[h] = OpenFile{fd, r.host, access, share, r.volume_key};
+    SetLastError(disposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return (HANDLE)h;
+  }
+  if (r.trailing_sep) return Fail(ERROR_INVALID_NAME);
   if (r.exists) {
     if (disposition == CREATE_NEW) return Fail(ERROR_FILE_EXISTS);
     if (SharingConflicts(r.host, access, share)) return Fail(ERROR_SHARING_VIOLATION);
@@ -102,7 +121,7 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LP
   }
   uintptr_t h = g_next_handle;
   g_next_handle += 4;
-  Handles()[h] = OpenFile{fd, r.host, access, share};
+  Handles()[h] = OpenFile{fd, r.host, access, share, r.volume_key};
   // The platform reports whether an existing file was opened, also on success.
   bool reports_existing = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
   SetLastError(reports_existing && r.exists ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -186,6 +205,30 @@ extern "C" DWORD WINAPI GetFileSize(HANDLE file, LPDWORD high) {
   return (DWORD)st.st_size;
 }
 
+extern "C" BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info) {
+  if (Injected("GetFileInformationByHandle", nullptr)) return FALSE;
+  OpenFile *f = Lookup(file);
+  struct stat st;
+  if (!f || fstat(f->fd, &st) != 0) return SetLastError(ERROR_INVALID_HANDLE), FALSE;
+  if (!info) return SetLastError(ERROR_NOACCESS), FALSE;
+  ZeroMemory(info, sizeof *info);
+  bool dir = S_ISDIR(st.st_mode);
+  info->dwFileAttributes = dir ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE | TheWorld().attributes[f->host];
+  info->ftCreationTime = ToFileTime(TheWorld().creation[f->host]);
+  info->ftLastAccessTime = ToFileTime(FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec));
+  info->ftLastWriteTime = ToFileTime(FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+  info->dwVolumeSerialNumber = VolumeSerial(f->volume_key);
+  if (!dir) {
+    info->nFileSizeHigh = (DWORD)((uint64_t)st.st_size >> 32);
+    info->nFileSizeLow = (DWORD)st.st_size;
+  }
+  info->nNumberOfLinks = (DWORD)st.st_nlink;
+  // The host's inode stands for the file index: one per file or folder, whatever the spelling.
+  info->nFileIndexHigh = (DWORD)((uint64_t)st.st_ino >> 32);
+  info->nFileIndexLow = (DWORD)st.st_ino;
+  return TRUE;
+}
+
 extern "C" BOOL WINAPI CloseHandle(HANDLE object) {
   if (Injected("CloseHandle", nullptr)) return FALSE;
   auto it = Handles().find((uintptr_t)object);
@@ -204,7 +247,7 @@ extern "C" BOOL WINAPI DeleteFileW(LPCWSTR name) {
   if (r.is_dir) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
   World &w = TheWorld();
   if (w.attributes[r.host] & FILE_ATTRIBUTE_READONLY) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
-  if (OpenByOthers(r.host)) return SetLastError(ERROR_SHARING_VIOLATION), FALSE;
+  if (OpenWithoutDeleteSharing(r.host)) return SetLastError(ERROR_SHARING_VIOLATION), FALSE;
   if (unlink(r.host.c_str()) != 0) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
   w.attributes.erase(r.host);
   w.creation.erase(r.host);

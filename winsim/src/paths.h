@@ -20,4 +20,8 @@ struct Resolved {
 
 Resolved Resolve(LPCWSTR path);
 
+// Whether some open handle on the file does not share delete access (so it can be neither
+// deleted nor renamed now).
+bool OpenWithoutDeleteSharing(const std::string &host);
+
 }  // namespace winsim

@@ -20,7 +20,8 @@ RegKeyPtr TestKey(const std::string &path, bool create) {
     fprintf(stderr, "winsim: unknown registry root in \"%s\"\n", path.c_str());
     abort();
   }
-  return WalkKeys(root, parts, create, nullptr);
+  // The test sees a link key itself, as REG_OPTION_OPEN_LINK would.
+  return WalkKeys(root, parts, create, nullptr, true);
 }
 }  // namespace
 
@@ -47,6 +48,24 @@ void SetRegistryValue(const std::string &key_path, const std::string &name, DWOR
 }
 
 void CreateRegistryKey(const std::string &key_path) { TestKey(key_path, true); }
+
+void RemoveRegistryValue(const std::string &key_path, const std::string &name) {
+  RegKeyPtr key = TestKey(key_path, false);
+  if (!key) return;
+  std::string want = Lower(name);
+  for (auto it = key->values.begin(); it != key->values.end(); ++it) {
+    if (Lower(it->name) != want) continue;
+    key->values.erase(it);
+    return;
+  }
+}
+
+void CreateRegistryLink(const std::string &key_path, const std::string &target_below_hklm) {
+  // REG_LINK data: the target's full name in UTF-16, without a terminator.
+  std::vector<uint8_t> bytes = SzBytes("\\Registry\\Machine\\" + target_below_hklm);
+  bytes.resize(bytes.size() - 2);
+  SetRegistryValue(key_path, "SymbolicLinkValue", REG_LINK, bytes);
+}
 
 std::vector<uint8_t> SzBytes(const std::string &utf8) {
   std::vector<WCHAR> w = Wide(utf8);

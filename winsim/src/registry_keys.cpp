@@ -38,7 +38,7 @@ DWORD Chars(const std::string &utf8) { return (DWORD)(Wide(utf8).size() - 1); }
 
 }  // namespace
 
-extern "C" LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR sub_key, DWORD, REGSAM desired, PHKEY result) {
+extern "C" LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR sub_key, DWORD options, REGSAM desired, PHKEY result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   LONG error;
@@ -46,7 +46,8 @@ extern "C" LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR sub_key, DWORD, REGSAM
   KeyRef base;
   std::vector<std::string> parts;
   if ((error = Locate(key, sub_key, &base, &parts))) return error;
-  RegKeyPtr found = WalkKeys(base.key, parts, false, nullptr);
+  if (options & ~(DWORD)REG_OPTION_OPEN_LINK) return ERROR_INVALID_PARAMETER;
+  RegKeyPtr found = WalkKeys(base.key, parts, false, nullptr, (options & REG_OPTION_OPEN_LINK) != 0);
   if (!found) return ERROR_FILE_NOT_FOUND;
   *result = OpenHandle(found, desired);
   return ERROR_SUCCESS;
@@ -93,6 +94,19 @@ extern "C" LSTATUS WINAPI RegDeleteKeyW(HKEY key, LPCWSTR sub_key) {
   if (!parent) return ERROR_FILE_NOT_FOUND;
   auto it = parent->subkeys.find(Lower(leaf));
   if (it == parent->subkeys.end()) return ERROR_FILE_NOT_FOUND;
+  // The key is opened by name, so a link is followed: what goes is the key it points at.
+  std::vector<std::string> target;
+  for (int hops = 0; LinkTarget(*it->second, &target); ++hops) {
+    if (hops == 8 || target.empty()) return ERROR_FILE_NOT_FOUND;
+    leaf = target.back();
+    target.pop_back();
+    KeyRef machine;
+    LookupKey(HKEY_LOCAL_MACHINE, &machine);
+    parent = WalkKeys(machine.key, target, false, nullptr);
+    if (!parent) return ERROR_FILE_NOT_FOUND;
+    it = parent->subkeys.find(Lower(leaf));
+    if (it == parent->subkeys.end()) return ERROR_FILE_NOT_FOUND;
+  }
   // Documented: a key with sub-keys is not deleted; the caller deletes bottom-up.
   if (!it->second->subkeys.empty()) return ERROR_ACCESS_DENIED;
   it->second->deleted = true;

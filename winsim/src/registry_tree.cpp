@@ -21,6 +21,8 @@ Registry &TheRegistry() {
 }
 
 const std::vector<std::string> kClassesPrefix = {"Software", "Classes"};
+const char kLinkValue[] = "SymbolicLinkValue";
+const int kMaxLinkHops = 8;
 
 }  // namespace
 
@@ -61,13 +63,36 @@ LONG SplitKeyPath(LPCWSTR sub_key, std::vector<std::string> *parts) {
   return ERROR_SUCCESS;
 }
 
-RegKeyPtr WalkKeys(const RegKeyPtr &from, const std::vector<std::string> &parts, bool create, bool *created) {
+bool LinkTarget(const RegKey &key, std::vector<std::string> *parts) {
+  const RegValue *link = FindValue(const_cast<RegKey *>(&key), kLinkValue);
+  if (!link || link->type != REG_LINK) return false;
+  // The data is the target's full name in UTF-16, without a terminator.
+  std::vector<WCHAR> text(link->data.size() / 2 + 1, 0);
+  for (size_t i = 0; i + 1 < text.size(); ++i) text[i] = (WCHAR)(link->data[2 * i] | link->data[2 * i + 1] << 8);
+  std::string target = Utf8(text.data());
+  const std::string machine = "\\registry\\machine\\";
+  parts->clear();
+  if (Lower(target.substr(0, machine.size())) != machine) return true;  // a target outside HKLM: unreachable
+  SplitKeyPath(Wide(target.substr(machine.size())).data(), parts);
+  return true;
+}
+
+RegKeyPtr WalkKeys(const RegKeyPtr &from, const std::vector<std::string> &parts, bool create, bool *created,
+                   bool open_link) {
   if (created) *created = false;
   RegKeyPtr key = from;
-  for (const std::string &part : parts) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string &part = parts[i];
     auto it = key->subkeys.find(Lower(part));
     if (it != key->subkeys.end()) {
       key = it->second;
+      // A link is followed on the way, and at the end unless the caller opens the link itself.
+      std::vector<std::string> target;
+      for (int hops = 0; (i + 1 < parts.size() || !open_link) && LinkTarget(*key, &target); ++hops) {
+        if (hops == kMaxLinkHops || target.empty()) return nullptr;
+        key = WalkKeys(TheRegistry().machine, target, false, nullptr, true);
+        if (!key) return nullptr;
+      }
       continue;
     }
     if (!create) return nullptr;

@@ -38,8 +38,13 @@ LONG LookupKey(HKEY handle, KeyRef *ref);
 LONG SplitKeyPath(LPCWSTR sub_key, std::vector<std::string> *parts);
 
 // Walks `parts` down from `from`. With `create`, missing keys are made (and *created is set
-// when at least one was). Returns null when a key is missing and not created.
-RegKeyPtr WalkKeys(const RegKeyPtr &from, const std::vector<std::string> &parts, bool create, bool *created);
+// when at least one was). Returns null when a key is missing and not created. Registry links
+// (a key whose REG_LINK value "SymbolicLinkValue" names "\Registry\Machine\<path>") are
+// followed, the last one only without `open_link` (REG_OPTION_OPEN_LINK).
+RegKeyPtr WalkKeys(const RegKeyPtr &from, const std::vector<std::string> &parts, bool create, bool *created,
+                   bool open_link = false);
+// Whether the key is a link; *parts receives its target below HKLM (empty if it is elsewhere).
+bool LinkTarget(const RegKey &key, std::vector<std::string> *parts);
 
 RegValue *FindValue(RegKey *key, const std::string &name);
 HKEY OpenHandle(const RegKeyPtr &key, REGSAM access);

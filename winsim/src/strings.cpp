@@ -91,6 +91,9 @@ extern "C" int WINAPI lstrlenW(LPCWSTR s) {
 extern "C" int WINAPI lstrlenA(LPCSTR s) { return s ? (int)strlen(s) : 0; }
 
 extern "C" LPWSTR WINAPI lstrcpyW(LPWSTR dst, LPCWSTR src) {
+  // Counted (never failed): tests check that code meant to use bounded copies does not call it.
+  winsim::EnsureReady();
+  ++winsim::TheWorld().calls["lstrcpyW"];
   int i = 0;
   do dst[i] = src[i]; while (src[i++]);
   return dst;
@@ -105,7 +108,10 @@ extern "C" LPWSTR WINAPI lstrcpynW(LPWSTR dst, LPCWSTR src, int max) {
 }
 
 extern "C" LPWSTR WINAPI lstrcatW(LPWSTR dst, LPCWSTR src) {
-  lstrcpyW(dst + lstrlenW(dst), src);
+  winsim::EnsureReady();
+  ++winsim::TheWorld().calls["lstrcatW"];
+  int i = 0, end = lstrlenW(dst);
+  do dst[end + i] = src[i]; while (src[i++]);
   return dst;
 }
 

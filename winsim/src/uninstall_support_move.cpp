@@ -55,6 +55,25 @@ std::vector<PendingRename> PendingRenames() {
   return Pending();
 }
 
+void Restart() {
+  EnsureReady();
+  std::vector<PendingRename> pending = Pending();
+  Pending().clear();
+  RemoveRegistryValue(std::string(kSessionManager), kPendingValue);
+  // In the order recorded; each one that cannot be done is skipped, as the system does.
+  for (const PendingRename &op : pending) {
+    std::vector<WCHAR> from = Wide(op.from);
+    if (!op.to.empty()) {
+      MoveFileExW(from.data(), Wide(op.to).data(), MOVEFILE_REPLACE_EXISTING);
+    } else if (FolderExists(op.from)) {
+      RemoveDirectoryW(from.data());  // only an empty one goes
+    } else {
+      SetFileAttributesW(from.data(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(from.data());
+    }
+  }
+}
+
 }  // namespace winsim
 
 using namespace winsim;
@@ -89,6 +108,8 @@ extern "C" BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWORD fla
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
     if (to.is_dir || from.is_dir) return Fail(ERROR_ACCESS_DENIED);
   }
+  // A file open without delete sharing cannot be renamed (a running program's image can).
+  if (!from.is_dir && OpenWithoutDeleteSharing(from.host)) return Fail(ERROR_SHARING_VIOLATION);
   if (rename(from.host.c_str(), to.host.c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
   World &w = TheWorld();
   if (!from.is_dir && to.host != from.host) {

@@ -1,6 +1,6 @@
 /// \file
 /// KERNEL32 calls the uninstaller needs beyond the installer's subset: its own module path,
-/// moves and removals scheduled for the next restart, and folder listing.
+/// moves and removals scheduled for the next restart, folder listing, and file identity.
 #pragma once
 
 #include "winsim/types.h"
@@ -9,6 +9,10 @@
 #define MOVEFILE_COPY_ALLOWED 0x2
 #define MOVEFILE_DELAY_UNTIL_REBOOT 0x4
 #define MOVEFILE_WRITE_THROUGH 0x8
+
+// CreateFileW: opens a folder too (a handle for its identity, not for reading).
+#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000
+#define FILE_READ_ATTRIBUTES 0x80
 
 #ifndef ERROR_NO_MORE_FILES
 #define ERROR_NO_MORE_FILES 18L
@@ -33,6 +37,22 @@ typedef struct _WIN32_FIND_DATAW {
   WCHAR cAlternateFileName[14];
 } WIN32_FIND_DATAW, *PWIN32_FIND_DATAW, *LPWIN32_FIND_DATAW;
 
+typedef struct _BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+} BY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
+
+// The volume's serial number with the file index names one file or folder, however its path
+// was spelled.
+WINSIM_EXTERN_C BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info);
 // The path of the running program (winsim: what the test set, see winsim::SetModulePath).
 WINSIM_EXTERN_C DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size);
 // With MOVEFILE_DELAY_UNTIL_REBOOT the operation is only recorded (a null new name: removal).

@@ -10,6 +10,7 @@ installed files and registry values put into comparable lines.
                                            EstimatedSize as reg prints it (0x..., KiB), with
                                            the named components left out
     e2e_helper.py licence IMAGE            the licence as the edit shows it, caret notation
+    e2e_helper.py caret FILE               a text file in caret notation (the pack's licence)
     e2e_helper.py files IMAGE DIR          one line per installed file: name, size, same bytes
                                            as its payload row, time as in the row
     e2e_helper.py reg-values               reg query output (stdin) as lines "KEY [NAME] TYPE DATA"
@@ -150,6 +151,9 @@ def main(argv):
         print(caret(image[offset:offset + min(size, LICENCE_SHOWN)].split(b"\0")[0].decode("cp1252")))
     elif cmd == "files":
         files(image, args[1])
+    elif cmd == "caret":
+        with open(args[0], "rb") as f:
+            print(caret(f.read().decode("cp1252")))
     elif cmd == "lnk":
         lnk(args[0])
     elif cmd == "reg-values":

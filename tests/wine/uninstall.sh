@@ -3,9 +3,11 @@
 # clicks through its wizard), and the uninstall.exe it wrote, the 32-bit program of payload
 # entry 9, is started as the uninstall entry starts it. Its question answered No changes
 # nothing; Yes, with a person's file in the installation folder, removes every file, link, key
-# and value of the pack, keeps the person's file and its folder, and leaves uninstall.exe to be
-# removed at restart. After the restart the person's file is still there; installing again is
-# complete; and uninstalling once more with the folder empty removes the folder at restart too.
+# and value of the pack, keeps the person's file and its folder, and leaves the running
+# uninstaller to be removed at restart. Installing again before that restart gives a complete
+# installation that the restart leaves whole (only the old uninstaller goes), with the person's
+# file still there; and uninstalling once more with the folder empty removes the folder at
+# restart too.
 #
 #   uninstall.sh DRIVER INSTALLER IMAGE WORK ANSWER
 #
@@ -134,16 +136,15 @@ uninstall_end ok
 software_keys "$H_DIR/software.after"
 expect_same "$H_DIR/software.before" "$H_DIR/software.after" "HKLM\\Software before installing and after uninstalling"
 
-h_log "restart: the uninstaller goes, the person's file and its folder stay"
-restart
-[[ -z $(find "$FOLDER" -name '*.exe' -o -name '*.tmp') ]] || h_fail "the uninstaller is still there after the restart: $(ls "$FOLDER")"
-[[ $(cat "$FOLDER/notes.txt") == "my notes" ]] || h_fail "the person's file is gone"
-
-h_log "installing again"
-rm "$FOLDER/notes.txt"
+h_log "installing again before the restart"
 install
+h_log "restart: the old uninstaller goes; the new installation, its uninstaller and the person's file stay"
+restart
+[[ -z $(find "$FOLDER" -name '*.tmp') ]] || h_fail "the old uninstaller is still there after the restart: $(ls "$FOLDER")"
+[[ $(cat "$FOLDER/notes.txt") == "my notes" ]] || h_fail "the person's file is gone"
+rm "$FOLDER/notes.txt"
 snapshot "$H_DIR/observed"
-expect_same "$H_DIR/installed" "$H_DIR/observed" "the second installation"
+expect_same "$H_DIR/installed" "$H_DIR/observed" "the second installation after the restart"
 
 h_log "uninstalling again, nothing else in the folder: the folder is scheduled too"
 uninstall_start yes wait

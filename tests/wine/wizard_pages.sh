@@ -12,7 +12,10 @@ REQUIRED_MB=$(python3 "$H_HELPER" required-mb "$H_IMAGE")
 
 h_start "$H_INSTALLER"
 
-h_log "licence page: the whole licence of the payload"
+h_log "licence page: the whole licence, as the payload and the pack's file hold it"
+LICENCE_SHOWN=$(python3 "$H_HELPER" licence "$H_IMAGE")
+[[ $LICENCE_SHOWN == "$(python3 "$H_HELPER" caret "$H_ROOT/pack/license.txt")" ]] ||
+  h_fail "the payload's licence is not pack/license.txt whole"
 drive wait-frame page wait-focus 1 text 1 text 2 visible 1004 enabled 1 text 1004
 expect_lines <<EOF2
 frame: $X_TITLE
@@ -22,7 +25,7 @@ text 1: I &Agree
 text 2: Cancel
 visible 1004: 1
 enabled 1: 1
-text 1004: $(python3 "$H_HELPER" licence "$H_IMAGE")
+text 1004: $LICENCE_SHOWN
 EOF2
 
 h_log "components page: every box ticked, the spare box hidden and disabled"

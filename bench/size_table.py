@@ -13,6 +13,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "release"))
+from link_map import map_rows  # noqa: E402
 from pe_file import RT_NAMES, PeFile  # noqa: E402
 
 AIM = 34 * 1024
@@ -36,40 +37,6 @@ CRT_FILES = re.compile(r"(^|/)(libgcc\.a|libgcc_eh\.a|libmingw32\.a|libmingwex\.
 # Import libraries of system DLLs: import descriptors, thunks and names.
 IMPORT_LIBS = re.compile(r"(^|/)lib\w+\.a\(lib\w+(s\d+|h|t)\.o\)$")
 STAND_IN_FILES = re.compile(r"(process_entry|mem_functions)\.cpp\.obj$")
-
-
-def map_rows(path):
-    """(output section, input section, size, file) for every input section the link kept."""
-    rows = []
-    out = None
-    pending = None
-    started = False
-    for line in open(path, encoding="utf-8", errors="replace"):
-        line = line.rstrip("\n")
-        if not started:
-            started = line.startswith("Linker script and memory map")
-            continue
-        m = re.match(r"^(\.\S+|/DISCARD/)(\s|$)", line)
-        if m:
-            out, pending = m.group(1), None
-            continue
-        # An input section on one line, or its name alone with address, size and file below.
-        m = re.match(r"^ (\S+)\s+0x[0-9a-f]+\s+0x([0-9a-f]+)\s+(\S.*)$", line)
-        if m:
-            rows.append((out, m.group(1), int(m.group(2), 16), m.group(3)))
-            pending = None
-            continue
-        m = re.match(r"^ ([.\w$][^\s]*)$", line)
-        if m:
-            pending = m.group(1)
-            continue
-        m = re.match(r"^\s+0x[0-9a-f]+\s+0x([0-9a-f]+)\s+(\S.*)$", line)
-        if m and pending:
-            rows.append((out, pending, int(m.group(1), 16), m.group(2)))
-        pending = None
-    if not started:
-        raise SystemExit("%s is not a GNU ld map" % path)
-    return rows
 
 
 def share_of(section, source):

@@ -160,6 +160,11 @@ add_test(NAME release_pe
                  --image ${TEVORLYN_PAYLOAD_DIR}/image.bin
                  $<TARGET_FILE:TevorlynSetup> ${TEVORLYN_PAYLOAD_DIR}/payload.bin)
 
+# No C runtime start-up: nothing in the link may need it to run (static constructors, TLS).
+add_test(NAME release_startup_free
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_startup_free.py
+                 ${CMAKE_BINARY_DIR}/TevorlynSetup.map)
+
 if(TEVORLYN_BUILD STREQUAL "win32")
   # Payload entries 1 to 9, the eight programs and the uninstaller, as the payload holds them:
   # hardened, the DLL search restricted, signed when the release is.

@@ -211,6 +211,31 @@ TEST(UninstallSafety, AVolumeRootIsNeverScheduled) {
   }
 }
 
+// Every spelling of a volume's root that a module path can have, and folders that only look
+// close to one.
+TEST(UninstallSafety, VolumeRootsInEverySpelling) {
+  struct Case {
+    const char *folder;
+    BOOL root;
+  } cases[] = {
+      {"C:\\", TRUE},
+      {"d:/", TRUE},
+      {"\\\\server\\share\\", TRUE},
+      {"//server/share/", TRUE},
+      {"\\\\?\\C:\\", TRUE},
+      {"\\\\?\\UNC\\server\\share\\", TRUE},
+      {"\\\\?\\unc\\server\\share\\", TRUE},
+      {"C:\\Apps\\", FALSE},
+      {"\\\\server\\share\\Apps\\", FALSE},
+      {"\\\\?\\C:\\Apps\\", FALSE},
+      {"\\\\?\\UNC\\server\\share\\Apps\\", FALSE},
+      {"\\\\server\\", FALSE},
+      {"\\\\\\share\\", FALSE},
+      {"Apps\\", FALSE},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.root, IsVolumeRoot(winsim::Wide(c.folder).data())) << c.folder;
+}
+
 // A registry link planted among our keys leads elsewhere: it is not followed, what it points
 // at stays whole, and the link keeps the record of the installation for another try.
 TEST(UninstallSafety, RegistryLinksAreNotFollowed) {

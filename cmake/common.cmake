@@ -11,6 +11,7 @@ set(TEVORLYN_CORE_SOURCES
   shell/main_dialog_proc.cpp
   shell/registry_path.cpp
   shell/append_slash.cpp
+  shell/absolute_path.cpp
   shell/dpi_inset.cpp
   shell/dll_search.cpp
   shell/text_copy.cpp

@@ -1,11 +1,22 @@
 /// \file
 /// CreateDirectoryChain: makes every missing folder along a path, up to its last separator.
-/// How the path begins decides where the first folder that may be made starts.
+/// How the path begins decides where the first folder that may be made starts. The folders
+/// made for the destination get an access list of their own.
 #include "install/install.h"
+
+#include <sddl.h>
+
+// SYSTEM and Administrators full control, Users read and execute, each passed on to the
+// folders and files inside; protected, so that nothing the parent allows is added. Programs
+// in the destination are run by every user and, through the uninstall entry, elevated: only
+// administrators may change them.
+static const WCHAR kDestinationAccess[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
 
 static BOOL IsSeparator(WCHAR c) { return c == L'\\' || c == L'/'; }
 
-BOOL CreateDirectoryChain(LPCWSTR path) {
+// With `security`, every folder made gets the destination's access list, built into it on the
+// first folder that is missing; the caller gives the descriptor back.
+static BOOL MakeChain(LPCWSTR path, SECURITY_ATTRIBUTES *security) {
   WCHAR prefix[MAX_PATH];
   ZeroMemory(prefix, sizeof prefix);
   if (!path[0]) return TRUE;
@@ -34,8 +45,25 @@ BOOL CreateDirectoryChain(LPCWSTR path) {
     if (++separators < separators_needed || i < index_needed) continue;
     DWORD attributes = GetFileAttributesW(prefix);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    // A folder that cannot be protected is not made open instead.
+    if (security && !security->lpSecurityDescriptor &&
+        !ConvertStringSecurityDescriptorToSecurityDescriptorW(kDestinationAccess, SDDL_REVISION_1,
+                                                              &security->lpSecurityDescriptor, NULL))
+      return FALSE;
     // A file in the way makes this fail too, and nothing deeper is tried.
-    if (!CreateDirectoryW(prefix, NULL)) return FALSE;
+    if (!CreateDirectoryW(prefix, security)) return FALSE;
   }
   return TRUE;
+}
+
+BOOL CreateDirectoryChain(LPCWSTR path) { return MakeChain(path, NULL); }
+
+BOOL CreateDestinationChain(LPCWSTR path) {
+  SECURITY_ATTRIBUTES security;
+  security.nLength = sizeof security;
+  security.lpSecurityDescriptor = NULL;
+  security.bInheritHandle = FALSE;
+  BOOL made = MakeChain(path, &security);
+  if (security.lpSecurityDescriptor) LocalFree(security.lpSecurityDescriptor);
+  return made;
 }

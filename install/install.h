@@ -22,12 +22,17 @@ const int INSTALL_LONGEST_FILE_NAME = 15;
 void RunInstallStep(DWORD step);
 
 BOOL CreateDirectoryChain(LPCWSTR path);
+// The same for the destination: each folder it makes gets the protected access list of an
+// installation folder instead of inheriting its parent's. Folders that exist keep theirs.
+BOOL CreateDestinationChain(LPCWSTR path);
 HRESULT CreateShortcut(LPCWSTR target, LPCWSTR link_path);
 
+// TRUE when the key could be created or opened and the value set.
 BOOL WriteRegistryValue(LPCWSTR key_path, LPCWSTR value_name, DWORD type, const void *data, DWORD bytes);
 void WriteComponentRegistration(SetupState *state, DWORD component, const InstallValues *values);
-void WriteAppPath(SetupState *state);
-void WriteUninstallEntry(SetupState *state, const InstallValues *values);
+// The two writes of the last step whose results count: FALSE when a value could not be written.
+BOOL WriteAppPath(SetupState *state);
+BOOL WriteUninstallEntry(SetupState *state, const InstallValues *values);
 
 // Whether a destination folder leaves room for every file name the installation appends.
 BOOL DestinationFits(LPCWSTR folder);

@@ -53,23 +53,25 @@ void WriteComponentRegistration(SetupState *state, DWORD component, const Instal
     if (type.component == component) WriteFileType(state, &type, values);
 }
 
-void WriteAppPath(SetupState *state) {
-  WriteRegistryValue(BuildRegistryPath(state, SETUP_VENDOR_KEY, NULL, NULL, NULL, NULL, NULL),
+BOOL WriteAppPath(SetupState *state) {
+  return WriteRegistryValue(BuildRegistryPath(state, SETUP_VENDOR_KEY, NULL, NULL, NULL, NULL, NULL),
                      SETUP_APP_PATH_VALUE, REG_SZ, state->install_dir, TextBytes(state->install_dir));
 }
 
-void WriteUninstallEntry(SetupState *state, const InstallValues *values) {
+BOOL WriteUninstallEntry(SetupState *state, const InstallValues *values) {
   // Built once: the eight writes below leave the scratch area alone.
   LPCWSTR key = BuildRegistryPath(state, L"Microsoft", L"Windows", L"CurrentVersion", L"Uninstall",
                                   SETUP_VENDOR_KEY, NULL);
   const DWORD estimated_kib = state->required_bytes >> 10;
   const DWORD yes = 1;
-  WriteRegistryValue(key, L"DisplayIcon", REG_SZ, values->icon_value, values->icon_bytes);
-  WriteRegistryValue(key, L"DisplayName", REG_SZ, SETUP_PRODUCT_TITLE, TextBytes(SETUP_PRODUCT_TITLE));
-  WriteRegistryValue(key, L"DisplayVersion", REG_SZ, L"2610", TextBytes(L"2610"));
-  WriteRegistryValue(key, L"Publisher", REG_SZ, L"Tevorlyn", TextBytes(L"Tevorlyn"));
-  WriteRegistryValue(key, L"UninstallString", REG_SZ, values->command_value, values->command_bytes);
-  WriteRegistryValue(key, L"EstimatedSize", REG_DWORD, &estimated_kib, sizeof estimated_kib);
-  WriteRegistryValue(key, L"NoModify", REG_DWORD, &yes, sizeof yes);
-  WriteRegistryValue(key, L"NoRepair", REG_DWORD, &yes, sizeof yes);
+  // Every value is tried even after one failed; the entry counts only when all are there.
+  BOOL written = WriteRegistryValue(key, L"DisplayIcon", REG_SZ, values->icon_value, values->icon_bytes);
+  written &= WriteRegistryValue(key, L"DisplayName", REG_SZ, SETUP_PRODUCT_TITLE, TextBytes(SETUP_PRODUCT_TITLE));
+  written &= WriteRegistryValue(key, L"DisplayVersion", REG_SZ, L"2610", TextBytes(L"2610"));
+  written &= WriteRegistryValue(key, L"Publisher", REG_SZ, L"Tevorlyn", TextBytes(L"Tevorlyn"));
+  written &= WriteRegistryValue(key, L"UninstallString", REG_SZ, values->command_value, values->command_bytes);
+  written &= WriteRegistryValue(key, L"EstimatedSize", REG_DWORD, &estimated_kib, sizeof estimated_kib);
+  written &= WriteRegistryValue(key, L"NoModify", REG_DWORD, &yes, sizeof yes);
+  written &= WriteRegistryValue(key, L"NoRepair", REG_DWORD, &yes, sizeof yes);
+  return written;
 }

@@ -8,8 +8,10 @@
 #include "install/install.h"
 #include "resources/resource_ids.h"
 #include "shell/shell.h"
+#include "shell/text_copy.h"
 
 static const WCHAR kWriteFailed[] = L"ERROR: Write failed.";
+static const WCHAR kMachineRoot[] = L"HKEY_LOCAL_MACHINE\\";
 
 static void AddDetail(SetupState *state, LPCWSTR line) {
   SendMessageW(state->details_list, LB_ADDSTRING, 0, (LPARAM)line);
@@ -20,17 +22,34 @@ static void CountFailure(SetupState *state) {
   ++state->error_count;
 }
 
+// A registry write of the last step failed: the key's full path, then the failure under it.
+static void CountKeyFailure(SetupState *state, LPCWSTR key_path) {
+  WCHAR line[SETUP_PATH_UNITS];
+  if (!key_path) key_path = L"";
+  if (!CopyText(line, SETUP_PATH_UNITS, kMachineRoot) || !AppendText(line, SETUP_PATH_UNITS, key_path))
+    CopyText(line, SETUP_PATH_UNITS, key_path);  // key paths are far shorter; keep the key's own
+  AddDetail(state, line);
+  CountFailure(state);
+}
+
+// Appends a file name and its extension to a folder path held in the state.
+static BOOL AppendFileName(LPWSTR folder, LPCWSTR name, LPCWSTR extension) {
+  return AppendText(folder, SETUP_PATH_UNITS, name) && AppendText(folder, SETUP_PATH_UNITS, extension);
+}
+
 // icon_value: path and ",0"; command_value: the quoted path, and for a component the quoted
-// "%1" behind a blank.
-static void BuildValues(InstallValues *values, LPCWSTR path, BOOL with_argument) {
+// "%1" behind a blank. FALSE when the path leaves no room for them.
+static BOOL BuildValues(InstallValues *values, LPCWSTR path, BOOL with_argument) {
   DWORD length = (DWORD)lstrlenW(path);
-  lstrcpyW(values->icon_value, path);
-  lstrcatW(values->icon_value, L",0");
+  if (!CopyText(values->icon_value, INSTALL_VALUE_UNITS, path) ||
+      !AppendText(values->icon_value, INSTALL_VALUE_UNITS, L",0") ||
+      !CopyText(values->command_value, INSTALL_VALUE_UNITS, L"\"") ||
+      !AppendText(values->command_value, INSTALL_VALUE_UNITS, path) ||
+      !AppendText(values->command_value, INSTALL_VALUE_UNITS, with_argument ? L"\" \"%1\"" : L"\""))
+    return FALSE;
   values->icon_bytes = (length + 3) * sizeof(WCHAR);
-  lstrcpyW(values->command_value, L"\"");
-  lstrcatW(values->command_value, path);
-  lstrcatW(values->command_value, with_argument ? L"\" \"%1\"" : L"\"");
   values->command_bytes = (length + (with_argument ? 8 : 3)) * sizeof(WCHAR);
+  return TRUE;
 }
 
 static BOOL IsTicked(SetupState *state, int control) {
@@ -39,20 +58,22 @@ static BOOL IsTicked(SetupState *state, int control) {
 
 static void InstallShortcut(SetupState *state, LPCWSTR name) {
   CreateDirectoryChain(state->shortcut_dir);
-  lstrcatW(state->shortcut_dir, name);
-  lstrcatW(state->shortcut_dir, L".lnk");
+  BOOL named = AppendFileName(state->shortcut_dir, name, L".lnk");
   AddDetail(state, state->shortcut_dir);
-  if (CreateShortcut(state->install_dir, state->shortcut_dir) != S_OK) CountFailure(state);
+  if (!named || CreateShortcut(state->install_dir, state->shortcut_dir) != S_OK) CountFailure(state);
 }
 
 static void InstallComponent(SetupState *state, DWORD component, InstallValues *values) {
   if (!IsTicked(state, IDC_COMPONENT_FIRST + component)) return;
   LPCWSTR name = state->component_names[component];
   SetDlgItemTextW(state->pages[PAGE_PROGRESS], IDC_STATUS, name);
-  CreateDirectoryChain(state->install_dir);
-  lstrcatW(state->install_dir, name);
-  lstrcatW(state->install_dir, L".exe");
+  CreateDestinationChain(state->install_dir);
+  BOOL named = AppendFileName(state->install_dir, name, L".exe");
   AddDetail(state, state->install_dir);
+  if (!named) {
+    CountFailure(state);  // a folder too long for the name: nothing is written
+    return;
+  }
 
   const PayloadEntry *entry = &state->entries[component + 1];
   // A zero time means the entry carries none: the file keeps the time of writing.
@@ -63,24 +84,26 @@ static void InstallComponent(SetupState *state, DWORD component, InstallValues *
     return;
   }
   if (IsTicked(state, IDC_SHORTCUTS)) InstallShortcut(state, name);
-  BuildValues(values, state->install_dir, TRUE);
-  WriteComponentRegistration(state, component, values);
+  if (BuildValues(values, state->install_dir, TRUE)) WriteComponentRegistration(state, component, values);
 }
 
+// AppPath and the uninstall entry are checked: without them the next run and the uninstaller
+// cannot find the installation, so a value that cannot be written counts as a failure.
 static void FinishInstallation(SetupState *state, InstallValues *values) {
   if (state->required_bytes != 0) {
-    WriteAppPath(state);  // whatever the earlier steps achieved
+    // Whatever the earlier steps achieved.
+    if (!WriteAppPath(state))
+      CountKeyFailure(state, BuildRegistryPath(state, SETUP_VENDOR_KEY, NULL, NULL, NULL, NULL, NULL));
     int folder_length = lstrlenW(state->install_dir);
-    lstrcatW(state->install_dir, state->component_names[SETUP_LAST_STEP]);
-    lstrcatW(state->install_dir, L".exe");
-    state->install_dir[folder_length] = L'u';  // uninstall.exe
+    BOOL named = AppendFileName(state->install_dir, state->component_names[SETUP_LAST_STEP], L".exe");
+    if (named) state->install_dir[folder_length] = L'u';  // uninstall.exe
     AddDetail(state, state->install_dir);
     const PayloadEntry *entry = &state->entries[PAYLOAD_ENTRY_COUNT - 1];
-    if (WriteComponentFile(&state->output, state->install_dir, entry->offset, entry->size, NULL) != WRITE_OK) {
+    if (!named || WriteComponentFile(&state->output, state->install_dir, entry->offset, entry->size, NULL) != WRITE_OK) {
       CountFailure(state);
-    } else {
-      BuildValues(values, state->install_dir, FALSE);
-      WriteUninstallEntry(state, values);
+    } else if (!BuildValues(values, state->install_dir, FALSE) || !WriteUninstallEntry(state, values)) {
+      CountKeyFailure(state, BuildRegistryPath(state, L"Microsoft", L"Windows", L"CurrentVersion", L"Uninstall",
+                                               SETUP_VENDOR_KEY, NULL));
     }
   }
   SetDlgItemTextA(state->pages[PAGE_PROGRESS], IDC_STATUS,

@@ -8,19 +8,22 @@ static DWORD ReadLe32(const BYTE *p) {
   return (DWORD)p[0] | (DWORD)p[1] << 8 | (DWORD)p[2] << 16 | (DWORD)p[3] << 24;
 }
 
-// Rows are not checked one by one: the checksum over the whole image and the final end test
-// vouch for them. Offsets accumulate in unsigned 32-bit arithmetic.
-static void FillEntries(SetupState *state) {
+// Fills the ten entries from the table and returns where the last one ends. The end is summed
+// in 64 bits, so sizes that wrap past 2^32 cannot add up to the image's size and slip an entry
+// outside the image or back into the table; each entry's offset is the running sum, so an end
+// no larger than the image's size keeps every entry inside it.
+static ULONGLONG FillEntries(SetupState *state) {
   const BYTE *row = state->output.data;
-  DWORD offset = PAYLOAD_TABLE_SIZE;
+  ULONGLONG end = PAYLOAD_TABLE_SIZE;
   for (DWORD i = 0; i < PAYLOAD_ENTRY_COUNT; ++i, row += PAYLOAD_ROW_SIZE) {
     PayloadEntry *entry = &state->entries[i];
-    entry->offset = offset;
+    entry->offset = (DWORD)end;
     entry->size = ReadLe32(row);
     entry->mtime.dwLowDateTime = ReadLe32(row + 4);
     entry->mtime.dwHighDateTime = ReadLe32(row + 8);
-    offset += entry->size;
+    end += entry->size;
   }
+  return end;
 }
 
 static DWORD FindPayloadResource(SetupState *state) {
@@ -54,7 +57,5 @@ DWORD LoadPayload(SetupState *state) {
   if (produced != PAYLOAD_IMAGE_SIZE) return LOAD_BAD_IMAGE;
   if (PayloadChecksum(state->output.data, PAYLOAD_IMAGE_SIZE) != PAYLOAD_IMAGE_CHECKSUM) return LOAD_BAD_IMAGE;
 
-  FillEntries(state);
-  const PayloadEntry *last = &state->entries[PAYLOAD_ENTRY_COUNT - 1];
-  return last->offset + last->size == PAYLOAD_IMAGE_SIZE ? LOAD_OK : LOAD_BAD_IMAGE;
+  return FillEntries(state) == PAYLOAD_IMAGE_SIZE ? LOAD_OK : LOAD_BAD_IMAGE;
 }

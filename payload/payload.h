@@ -11,7 +11,12 @@ const DWORD PAYLOAD_TABLE_SIZE = 120;        // ten rows of 12 bytes; entry 0's 
 const DWORD PAYLOAD_ENTRY_COUNT = 10;
 const DWORD PAYLOAD_ROW_SIZE = 12;
 const DWORD PAYLOAD_PROPERTIES_SIZE = 5;     // LZMA properties byte and dictionary size
-const DWORD OUTPUT_BUFFER_CAPACITY = 0x400000;  // 4 MiB: the largest image that loads
+#ifndef OUTPUT_BUFFER_CAPACITY_BYTES
+// 4 MiB: the largest image that loads. Only the fuzz targets build with a smaller block, so
+// that each input does not cost a 4 MiB allocation and fill.
+#define OUTPUT_BUFFER_CAPACITY_BYTES 0x400000
+#endif
+const DWORD OUTPUT_BUFFER_CAPACITY = OUTPUT_BUFFER_CAPACITY_BYTES;
 
 // LoadPayload results.
 const DWORD LOAD_OK = 0;

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "shell/shell.h"
+#include "shell/text_copy.h"
 
 static BOOL IsExistingFolder(LPCWSTR path) {
   DWORD attributes = GetFileAttributesW(path);
@@ -17,9 +18,8 @@ static BOOL PresetDefaultDestination(SetupState *state) {
   if (SHGetFolderPathW(NULL, CSIDL_PROGRAM_FILES, NULL, SHGFP_TYPE_CURRENT, state->install_dir) != S_OK)
     return FALSE;
   AppendSlash(state->install_dir);
-  lstrcpyW(state->browse_path, state->install_dir);
-  lstrcatW(state->install_dir, SETUP_FOLDER_NAME);
-  return TRUE;
+  return CopyText(state->browse_path, SETUP_PATH_UNITS, state->install_dir) &&
+         AppendText(state->install_dir, SETUP_PATH_UNITS, SETUP_FOLDER_NAME);
 }
 
 BOOL PrepareSetup(void) {
@@ -27,8 +27,12 @@ BOOL PrepareSetup(void) {
   if (LoadPayload(state) != LOAD_OK) return FALSE;
 
   LPCWSTR key = BuildRegistryPath(state, SETUP_VENDOR_KEY, NULL, NULL, NULL, NULL, NULL);
-  if (ReadAppPath(key, state->install_dir) && IsExistingFolder(state->install_dir)) {
-    lstrcpyW(state->browse_path, state->install_dir);  // exactly as stored
+  // A stored value that is not absolute is ignored like a missing one: it would name a folder
+  // that depends on where the installer happens to be started from.
+  if (ReadAppPath(key, state->install_dir) && IsAbsolutePath(state->install_dir) &&
+      IsExistingFolder(state->install_dir) &&
+      CopyText(state->browse_path, SETUP_PATH_UNITS, state->install_dir)) {
+    // browse_path holds the folder exactly as stored.
   } else if (!PresetDefaultDestination(state)) {
     return FALSE;
   }
@@ -37,7 +41,7 @@ BOOL PrepareSetup(void) {
   if (SHGetFolderPathW(NULL, CSIDL_COMMON_PROGRAMS, NULL, SHGFP_TYPE_CURRENT, state->shortcut_dir) != S_OK)
     return FALSE;
   AppendSlash(state->shortcut_dir);
-  lstrcatW(state->shortcut_dir, SETUP_FOLDER_NAME);
+  if (!AppendText(state->shortcut_dir, SETUP_PATH_UNITS, SETUP_FOLDER_NAME)) return FALSE;
   AppendSlash(state->shortcut_dir);
   return TRUE;
 }

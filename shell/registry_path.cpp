@@ -2,22 +2,25 @@
 /// Registry helpers: key paths under "Software" built in the state's scratch area, and the
 /// bounded read of the recorded installation folder.
 #include "shell/shell.h"
+#include "shell/text_copy.h"
 
 LPWSTR BuildRegistryPath(SetupState *state, LPCWSTR name1, LPCWSTR name2, LPCWSTR name3, LPCWSTR name4,
                          LPCWSTR name5, LPCWSTR name6) {
+  const SIZE_T units = sizeof state->scratch.wide / sizeof state->scratch.wide[0];
   LPCWSTR names[6] = {name1, name2, name3, name4, name5, name6};
   LPWSTR path = state->scratch.wide;
-  lstrcpyW(path, L"Software");
-  // Names after the first null one are ignored; callers keep the whole within 255 units.
+  CopyText(path, units, L"Software");
+  // Names after the first null one are ignored. Names that do not fit give no path at all
+  // rather than a shorter one, which would name another key.
   for (int i = 0; i < 6 && names[i]; ++i) {
-    lstrcatW(path, L"\\");
-    lstrcatW(path, names[i]);
+    if (!AppendText(path, units, L"\\") || !AppendText(path, units, names[i])) return NULL;
   }
   return path;
 }
 
 BOOL ReadAppPath(LPCWSTR key_path, LPWSTR destination) {
   HKEY key;
+  if (!key_path) return FALSE;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return FALSE;
   // Straight into the zero-filled destination, bounded well inside it, so the text that lands
   // there is terminated even when the stored value is not.

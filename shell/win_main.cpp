@@ -39,7 +39,7 @@ static void RunSetup(SetupState *state, MSG *msg) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // First act: later DLL loads (by COM, the shell, common controls) come from System32 only.
-  RestrictDllSearch();
+  BOOL restricted = RestrictDllSearch();
   SetupState state;
   MSG msg;
   ZeroMemory(&state, sizeof state);
@@ -49,8 +49,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   msg.message = 0;
   msg.wParam = 0;
 
-  // S_FALSE (already initialised) counts as success; a failure skips CoUninitialize too.
-  if (SUCCEEDED(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED))) {
+  // Where the search cannot be restricted, nothing that loads a DLL may run: not COM, not the
+  // common controls, not the wizard.
+  if (!restricted) {
+    ReportInitFailure();
+  } else if (SUCCEEDED(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED))) {
+    // S_FALSE (already initialised) counts as success; a failure skips CoUninitialize too.
     RunSetup(&state, &msg);
     CoUninitialize();
   }

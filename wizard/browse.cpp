@@ -7,6 +7,7 @@
 
 #include "resources/resource_ids.h"
 #include "shell/shell.h"
+#include "shell/text_copy.h"
 #include "wizard/wizard.h"
 
 static const DWORD kFixedBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
@@ -41,8 +42,7 @@ BOOL BrowseForFolder(BrowseRequest *request) {
   WCHAR picked[MAX_PATH];
   BOOL converted = SHGetPathFromIDListW(item, picked);
   CoTaskMemFree(item);
-  if (converted) lstrcpyW(request->path, picked);
-  return converted;
+  return converted && CopyText(request->path, MAX_PATH, picked);
 }
 
 void BrowseForDestination(void) {
@@ -56,7 +56,7 @@ void BrowseForDestination(void) {
   request.path = state->browse_path;
   if (!BrowseForFolder(&request)) return;
   // The picked folder becomes the destination as it is, with a trailing backslash.
-  lstrcpyW(state->install_dir, state->browse_path);
+  if (!CopyText(state->install_dir, SETUP_PATH_UNITS, state->browse_path)) return;
   AppendSlash(state->install_dir);
   SetDlgItemTextW(state->pages[PAGE_DESTINATION], IDC_DESTINATION_EDIT, state->install_dir);
   UpdateSpaceInfo(state);

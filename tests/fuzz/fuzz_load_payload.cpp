@@ -7,8 +7,8 @@
 // checksum from what the resource decodes to instead, as the builder would have computed them.
 //
 // Inputs that decode to more than kImageLimit bytes are left out: a few stored bytes can expand
-// to the whole 4 MiB block, and decoding that on every run would leave little time for the
-// checks that follow the decoder. The heap refuses blocks larger than the payload block: the
+// to the whole block, and decoding that on every run would leave little time for the checks
+// that follow the decoder. The heap refuses blocks larger than the payload block: the
 // stored properties name the decoder's dictionary size, and a damaged one asks for up to 4 GiB,
 // which a 32-bit process does not get either (the decoder then produces nothing).
 #include <cstdint>
@@ -85,9 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           "unknown result");
   if (result == LOAD_OK) {
     Require(PAYLOAD_IMAGE_SIZE <= state.output.length, "an image larger than its block was accepted");
-    const PayloadEntry &last = state.entries[PAYLOAD_ENTRY_COUNT - 1];
-    Require(last.offset + last.size == PAYLOAD_IMAGE_SIZE, "the table does not end at the image's end");
-    Require(state.entries[0].offset == PAYLOAD_TABLE_SIZE, "entry 0 does not follow the table");
+    // Every entry lies inside the image behind the table, each right after the one before,
+    // and the last ends at the image's end; computed in 64 bits, so nothing wraps.
+    uint64_t expected_offset = PAYLOAD_TABLE_SIZE;
+    for (DWORD i = 0; i < PAYLOAD_ENTRY_COUNT; ++i) {
+      const PayloadEntry &entry = state.entries[i];
+      Require(entry.offset == expected_offset, "an entry does not follow the one before");
+      Require(uint64_t{entry.offset} + entry.size <= PAYLOAD_IMAGE_SIZE, "an entry reaches past the image");
+      expected_offset = uint64_t{entry.offset} + entry.size;
+    }
+    Require(expected_offset == PAYLOAD_IMAGE_SIZE, "the table does not end at the image's end");
   }
   FreeOutputBuffer(&state.output);
   Require(winsim::HeapBlocksInUse() == 0, "heap blocks left after FreeOutputBuffer");

@@ -1,6 +1,6 @@
-// BuildRegistryPath within its contract: up to six names whose whole path stays within 255
-// units. Names after the first missing one are ignored; the result is "Software" and each name
-// behind a backslash, in the state's scratch area.
+// BuildRegistryPath on up to six names. Names after the first missing one are ignored; the
+// result is "Software" and each name behind a backslash, in the state's scratch area, or null
+// when that path would not fit there with its terminator (more than 255 units).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,13 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     expected.push_back('\\');
     expected.insert(expected.end(), names[i].begin(), names[i].end() - 1);
   }
-  if (expected.size() > 255) return -1;
+  bool fits = expected.size() <= 255;
   expected.push_back(0);
 
   static SetupState state;
   std::memset(&state.scratch, 0x55, sizeof state.scratch);
   LPWSTR path = BuildRegistryPath(&state, given[0], given[1], given[2], given[3], given[4], given[5]);
-  bool ok = path == state.scratch.wide && std::memcmp(path, expected.data(), expected.size() * sizeof(WCHAR)) == 0;
+  bool ok = fits ? path == state.scratch.wide && std::memcmp(path, expected.data(), expected.size() * sizeof(WCHAR)) == 0
+                 : path == nullptr;
   if (!ok) {
     std::fprintf(stderr, "fuzz_registry_path: wrong path for %zu names\n", names.size());
     std::abort();

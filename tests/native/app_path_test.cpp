@@ -45,16 +45,27 @@ TEST(AppPath, PresetsTheDestination) {
       {"too long to read", "D:\\" + std::string(233, 'L'), true, false, "C:\\Program Files\\Tevorlyn\\",
        "C:\\Program Files\\"},
       {"longest that is read", "D:\\" + std::string(232, 'L'), true, false, nullptr, nullptr},
+      {"existing folder on a share", "\\\\server\\share\\Apps\\", true, false, nullptr, nullptr},
+      {"existing share root", "\\\\server\\share", true, false, nullptr, nullptr},
+      // Forms that name a folder only relative to where the installer was started: ignored even
+      // when such a folder exists there.
+      {"relative", "Apps\\", true, false, "C:\\Program Files\\Tevorlyn\\", "C:\\Program Files\\"},
+      {"drive-relative", "D:Apps\\", true, false, "C:\\Program Files\\Tevorlyn\\", "C:\\Program Files\\"},
+      {"root-relative", "\\Apps\\", true, false, "C:\\Program Files\\Tevorlyn\\", "C:\\Program Files\\"},
+      {"bare drive", "D:", true, false, "C:\\Program Files\\Tevorlyn\\", "C:\\Program Files\\"},
+      {"share without a share name", "\\\\server\\", false, false, "C:\\Program Files\\Tevorlyn\\",
+       "C:\\Program Files\\"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::NewTestFolder();
     winsim::AddDrive('D', 1ull << 30);
+    winsim::AddShare("server", "share", 1ull << 30);
     if (!c.stored.empty()) winsim::SetRegistryValue(kKey, "AppPath", REG_SZ, winsim::SzBytes(c.stored));
     if (c.folder_exists) CreateDirectoryW(testing_support::W(c.stored).data(), nullptr);
     if (c.file_instead) winsim::WriteWholeFile(c.stored, {1});
     Folders seen = StartAndLook();
-    std::string install = c.install ? c.install : c.stored + "\\";
+    std::string install = c.install ? c.install : c.stored.back() == '\\' ? c.stored : c.stored + "\\";
     std::string browse = c.browse ? c.browse : c.stored;
     EXPECT_EQ(install, seen.install);
     EXPECT_EQ(browse, seen.browse);
@@ -63,6 +74,9 @@ TEST(AppPath, PresetsTheDestination) {
 }
 
 TEST(BuildRegistryPath, Table) {
+  const std::string longest_path = "Software\\" + std::string(246, 'k');
+  std::vector<WCHAR> longest = testing_support::W(std::string(246, 'k'));
+  std::vector<WCHAR> too_long = testing_support::W(std::string(247, 'k'));
   SetupState state;
   ZeroMemory(&state, sizeof state);
   InitSetupState(&state);
@@ -76,9 +90,17 @@ TEST(BuildRegistryPath, Table) {
       {{L"Classes", L""}, "Software\\Classes\\"},
       {{L"Classes", L"SystemFileAssociations", L"audio", L"shell", L"MicroChime", L"command"},
        "Software\\Classes\\SystemFileAssociations\\audio\\shell\\MicroChime\\command"},
+      // 255 units fit with the terminator; one more gives no path rather than a shorter key.
+      {{longest.data()}, longest_path.c_str()},
+      {{longest.data(), L"x"}, nullptr},
+      {{too_long.data()}, nullptr},
   };
   for (const Case &c : cases) {
     LPWSTR path = BuildRegistryPath(&state, c.names[0], c.names[1], c.names[2], c.names[3], c.names[4], c.names[5]);
+    if (!c.path) {
+      EXPECT_EQ(nullptr, path);
+      continue;
+    }
     EXPECT_EQ(state.scratch.wide, path);
     EXPECT_EQ(c.path, U8(path));
   }

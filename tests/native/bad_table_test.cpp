@@ -2,16 +2,11 @@
 // entries then hold the rows derived from that table.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
-#include "shell/setup_state.h"
+#include "native/built_in_payload.h"
 
 TEST(LoadPayload, TableThatDoesNotAddUpGives21) {
-  testing_support::NewTestFolder();
   SetupState state;
-  ZeroMemory(&state, sizeof state);
-  InitSetupState(&state);
-  state.instance = GetModuleHandleW(nullptr);
-  EXPECT_EQ(LOAD_BAD_IMAGE, LoadPayload(&state));
+  EXPECT_EQ(LOAD_BAD_IMAGE, LoadBuiltInPayload(&state));
   EXPECT_EQ(504u, state.entries[0].size);  // one more than the licence's real 503
   EXPECT_EQ(624u, state.entries[1].offset);
   EXPECT_EQ(2117232u, state.entries[9].offset);

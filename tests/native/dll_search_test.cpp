@@ -41,42 +41,37 @@ TEST(DllSearch, RestrictedFirstOnEveryStartUpPath) {
   }
 }
 
-// Systems without the call's update refuse it; the installer goes on with the standard search,
-// taking the current folder out of it where it can, and starts even where it cannot.
-TEST(DllSearch, StartUpGoesOnWhenTheRestrictionFails) {
-  const struct {
+// Where the search cannot be restricted (the call refused, or missing altogether on Vista and 7
+// without its update) the installer's own folder stays first in the search: start-up ends with
+// the failure box before anything that loads a DLL runs.
+TEST(DllSearch, StartUpEndsWhenTheSearchCannotBeRestricted) {
+  struct Case {
     const char *name;
-    bool fallback_fails;
-  } cases[] = {{"restriction refused", false}, {"the fallback refused too", true}};
-  for (const auto &c : cases) {
+    std::function<void()> arrange;
+    unsigned set_calls;
+  } cases[] = {
+      {"call refused", [] { winsim::FailCall("SetDefaultDllDirectories", 1, ERROR_INVALID_PARAMETER); }, 1},
+      {"call missing", [] { winsim::SetSystemWithoutDefaultDllDirectories(true); }, 0},
+  };
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     winsim::Reset();
-    winsim::FailCall("SetDefaultDllDirectories", 1, ERROR_INVALID_PARAMETER);
-    if (c.fallback_fails) winsim::FailCall("SetDllDirectoryW", 1, ERROR_INVALID_PARAMETER);
-    bool licence_shown = false;
-    Outcome outcome = RunSetup({Do([&] { licence_shown = State().current_page == PAGE_LICENSE; }),
-                                Click(PAGE_LICENSE, IDC_CANCEL)});
+    c.arrange();
+    Outcome outcome = RunSetup({});
     ExpectCleanEnd(outcome);
-    EXPECT_TRUE(licence_shown);
+    EXPECT_EQ(c.set_calls, winsim::CallCount("SetDefaultDllDirectories"));
     EXPECT_FALSE(winsim::DllSearchRestricted());
-    EXPECT_EQ(1u, winsim::CallCount("SetDllDirectoryW"));
-    EXPECT_EQ(!c.fallback_fails, winsim::CurrentFolderLeftDllSearch()) << "the fallback takes the current folder out";
-    EXPECT_TRUE(winsim::MessageBoxes().empty());
+    std::vector<winsim::MessageBoxRecord> boxes = winsim::MessageBoxes();
+    EXPECT_EQ(1u, boxes.size());
+    if (!boxes.empty()) {
+      EXPECT_EQ("Setup initialization failed.", boxes[0].text);
+      EXPECT_EQ("Error", boxes[0].caption);
+      EXPECT_EQ(MB_OK | MB_ICONERROR, boxes[0].type);
+    }
+    for (const char *op : {"CoInitializeEx", "InitCommonControlsEx", "FindResourceW", "CreateDialogParamW"})
+      EXPECT_EQ(0u, winsim::CallCount(op)) << op << " ran with the standard search";
+    EXPECT_TRUE(winsim::CurrentFolderLeftDllSearch()) << "not even the current folder for the box";
   }
-}
-
-// Vista and 7 without the update lack the call altogether: it is looked up, so the installer
-// still starts, with the current folder out of the search.
-TEST(DllSearch, OlderSystemsWithoutTheCallStillStart) {
-  winsim::Reset();
-  winsim::SetSystemWithoutDefaultDllDirectories(true);
-  bool licence_shown = false;
-  Outcome outcome = RunSetup({Do([&] { licence_shown = State().current_page == PAGE_LICENSE; }),
-                              Click(PAGE_LICENSE, IDC_CANCEL)});
-  ExpectCleanEnd(outcome);
-  EXPECT_TRUE(licence_shown);
-  EXPECT_EQ(0u, winsim::CallCount("SetDefaultDllDirectories"));
-  EXPECT_TRUE(winsim::CurrentFolderLeftDllSearch());
 }
 
 struct FlagsCase {

@@ -29,6 +29,7 @@ const std::vector<FailableCall> kFailableCalls = {
     {"SHGetPathFromIDListW", ERROR_INVALID_PARAMETER},
     {"CoTaskMemAlloc", ERROR_NOT_ENOUGH_MEMORY},
     {"GetFileAttributesW", ERROR_ACCESS_DENIED},
+    {"ConvertStringSecurityDescriptorToSecurityDescriptorW", ERROR_NOT_ENOUGH_MEMORY},
     {"CreateDirectoryW", ERROR_ACCESS_DENIED},
     {"CreateFileW", ERROR_ACCESS_DENIED},
     {"WriteFile", ERROR_DISK_FULL},
@@ -139,6 +140,7 @@ Run RunInstallation(const char *fail_op, unsigned nth, DWORD error) {
   run.keys = winsim::OpenKeyCount();
   run.com_objects = winsim::LiveComObjects();
   run.sids = winsim::LiveSids();
+  run.descriptors = winsim::LiveSecurityDescriptors();
   run.task_allocations = winsim::LiveTaskAllocations();
   run.com_depth = winsim::ComInitDepth();
   return run;

@@ -48,7 +48,7 @@ struct Run {
   std::string status;                 // the result line
   std::vector<std::string> missing;   // listed files without an error line that are not there
   size_t windows = 0, heap_blocks = 0, handles = 0, keys = 0, com_objects = 0, sids = 0,
-         task_allocations = 0;
+         task_allocations = 0, descriptors = 0;
   unsigned com_depth = 0;
 };
 

@@ -33,6 +33,7 @@ enum class Reaction {
   kPickLost,        // the picked folder is not taken: the installation goes to the recorded one
   kNothing,         // the result is not looked at: the installation succeeds as before
   kItemFails,       // this item's line is followed by "ERROR: Write failed."
+  kKeyFails,        // a registry key's line and "ERROR: Write failed." appear next to the item
 };
 
 struct Row {
@@ -41,7 +42,9 @@ struct Row {
   DWORD error = 0;
   std::string doing;  // what the call did in the recorded run
   Reaction reaction = Reaction::kNothing;
-  std::string item;   // kItemFails: the file or link that fails
+  std::string item;   // kItemFails: the file or link that fails; kKeyFails: the item the key goes with
+  std::string key;    // kKeyFails: the key's line
+  bool key_before_item = false;
   bool handle_kept = false;  // winsim leaves a handle open whose CloseHandle it failed
   bool key_kept = false;     // and a registry key open whose RegCloseKey it failed
 };
@@ -64,8 +67,12 @@ struct ItemCalls {
 // along the path is looked at, and a missing one is made. A failed creation leaves the item's
 // folder missing; so does a failed look at a folder that exists while a deeper one is still
 // missing (the creation attempt then fails and the chain stops there).
-void AddFolderChain(const std::string &item, std::set<std::string> *existing, ItemCalls *calls) {
+// Folders made for the destination get an access list, built once per chain before the first
+// missing folder is made; a list that cannot be built fails the item too.
+void AddFolderChain(const std::string &item, std::set<std::string> *existing, ItemCalls *calls,
+                    bool protect = false) {
   std::vector<std::string> folders = fault_matrix::FoldersAlong(fault_matrix::FolderOf(item));
+  bool list_built = false;
   for (size_t i = 0; i < folders.size(); ++i) {
     bool exists = existing->count(folders[i]) != 0;
     bool deeper_missing = false;
@@ -76,6 +83,14 @@ void AddFolderChain(const std::string &item, std::set<std::string> *existing, It
     look.item = item;
     calls->calls.push_back({"GetFileAttributesW", look});
     if (exists) continue;
+    if (protect && !list_built) {
+      Row list;
+      list.doing = "builds the access list of " + folders[i] + " for " + item;
+      list.reaction = Reaction::kItemFails;
+      list.item = item;
+      calls->calls.push_back({"ConvertStringSecurityDescriptorToSecurityDescriptorW", list});
+      list_built = true;
+    }
     Row make;
     make.doing = "makes " + folders[i] + " for " + item;
     make.reaction = Reaction::kItemFails;
@@ -106,7 +121,7 @@ Row Ignored(const std::string &doing, const std::string &item, bool handle_kept 
 // time stamp (not looked at), and the close (not looked at).
 ItemCalls FileCalls(const std::string &file, bool chain, std::set<std::string> *existing) {
   ItemCalls calls{file, {}};
-  if (chain) AddFolderChain(file, existing, &calls);
+  if (chain) AddFolderChain(file, existing, &calls, true);
   calls.calls.push_back({"CreateFileW", Fails("creates", file)});
   calls.calls.push_back({"WriteFile", Fails("writes", file)});
   calls.calls.push_back({"CloseHandle", Ignored("closes", file, true)});
@@ -124,6 +139,30 @@ ItemCalls LinkCalls(const std::string &link, std::set<std::string> *existing) {
   calls.calls.push_back({"CreateFileW", Fails("creates", link)});
   calls.calls.push_back({"WriteFile", Fails("writes", link)});
   calls.calls.push_back({"CloseHandle", Fails("closes", link, true)});
+  return calls;
+}
+
+// The last step's registry writes, which count: "AppPath" before the uninstaller, then the
+// uninstall entry's eight values behind it. Each write creates or opens its key, then sets.
+ItemCalls FinishingKeyCalls(const std::string &uninstaller) {
+  ItemCalls calls{uninstaller, {}};
+  auto key_row = [&](const std::string &doing, const std::string &key, bool before) {
+    Row row;
+    row.doing = doing + " " + key;
+    row.reaction = Reaction::kKeyFails;
+    row.item = uninstaller;
+    row.key = "HKEY_LOCAL_MACHINE\\" + key;
+    row.key_before_item = before;
+    return row;
+  };
+  const std::string own = "Software\\Tevorlyn";
+  const std::string entry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
+  calls.calls.push_back({"RegCreateKeyExW", key_row("opens", own, true)});
+  calls.calls.push_back({"RegSetValueExW", key_row("sets AppPath in", own, true)});
+  for (int value = 0; value < 8; ++value) {
+    calls.calls.push_back({"RegCreateKeyExW", key_row("opens", entry, false)});
+    calls.calls.push_back({"RegSetValueExW", key_row("sets a value in", entry, false)});
+  }
   return calls;
 }
 
@@ -217,6 +256,7 @@ std::vector<Row> Classify(const Run &run, std::vector<std::string> *unexplained)
         items.push_back(LinkCalls(phase.lines[1], &existing));
       } else if (phase.step == 8 && phase.lines.size() == 1) {
         items.push_back(FileCalls(phase.lines[0], false, &existing));
+        items.push_back(FinishingKeyCalls(phase.lines[0]));
       } else {
         unexplained->push_back("step " + std::to_string(phase.step) + " added " +
                                std::to_string(phase.lines.size()) + " lines");
@@ -233,10 +273,11 @@ std::vector<Row> Classify(const Run &run, std::vector<std::string> *unexplained)
                                  " where one was expected");
         continue;
       }
+      // A planned call of the item's own order is more specific than the phase's rule.
+      auto plan = planned.find(call.op);
       const PhaseRule *rule = nullptr;
       for (const PhaseRule &r : kPhaseRules)
-        if (r.phase == phase.name && r.op == std::string(call.op)) rule = &r;
-      auto plan = planned.find(call.op);
+        if (plan == planned.end() && r.phase == phase.name && r.op == std::string(call.op)) rule = &r;
       if (!rule && (plan == planned.end() || plan->second.size() != last - first + 1)) {
         std::ostringstream s;
         s << call.op << " #" << first << ".." << last << " in phase " << phase.name;
@@ -308,6 +349,7 @@ void Expect(const Row &row, const Run &reference, const Run &run, std::vector<st
   check(run.keys == keys, std::to_string(run.keys) + " registry keys left open, expected " + std::to_string(keys));
   check(run.com_objects == 0, std::to_string(run.com_objects) + " COM objects left");
   check(run.sids == 0, std::to_string(run.sids) + " SIDs left");
+  check(run.descriptors == 0, std::to_string(run.descriptors) + " security descriptors left");
   check(run.task_allocations == 0, std::to_string(run.task_allocations) + " task allocations left");
   check(run.com_depth == 0, "CoUninitialize did not balance CoInitializeEx");
 
@@ -332,7 +374,10 @@ void Expect(const Row &row, const Run &reference, const Run &run, std::vector<st
   std::vector<std::string> details;
   for (size_t i = 0; i < reference.details.size(); ++i) {
     const std::string &line = reference.details[i];
+    bool key_here = row.reaction == Reaction::kKeyFails && line == row.item;
+    if (key_here && row.key_before_item) details.insert(details.end(), {row.key, kWriteFailed});
     details.push_back(row.reaction == Reaction::kPickLost ? Replace(line, picked, earlier) : line);
+    if (key_here && !row.key_before_item) details.insert(details.end(), {row.key, kWriteFailed});
     if (row.reaction == Reaction::kItemFails && line == row.item) {
       details.push_back(kWriteFailed);
       // A component that is not there gets no shortcut either.
@@ -342,7 +387,7 @@ void Expect(const Row &row, const Run &reference, const Run &run, std::vector<st
     }
   }
   check(run.details == details, "details:" + lines(run.details) + "\n  expected:" + lines(details));
-  std::string status = row.reaction == Reaction::kItemFails ? kFailed : kSucceeded;
+  std::string status = row.reaction == Reaction::kItemFails || row.reaction == Reaction::kKeyFails ? kFailed : kSucceeded;
   check(run.status == status, "status \"" + run.status + "\", expected \"" + status + "\"");
   check(run.missing.empty(), "listed without an error but not there:" + lines(run.missing));
 }

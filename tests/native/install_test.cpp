@@ -2,6 +2,8 @@
 // links, registry entries, progress, results, failures, and the folders kept intact per step.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include "common/lnk_reader.h"
 #include "common/test_support.h"
 #include "native/setup_scenario.h"
@@ -368,6 +370,100 @@ TEST(Install, RegistryFailuresAreNotReported) {
   EXPECT_EQ("Installation completed successfully.", w.status);
   EXPECT_FALSE(winsim::RegistryKeyExists("HKCR\\.fro"));
   EXPECT_TRUE(winsim::RegistryKeyExists("HKCR\\Frostbin.File\\DefaultIcon")) << "the writes after it go on";
+}
+
+}  // namespace
+
+namespace {
+
+const char kProtected[] = "D:P(A;OICI;0x1f01ff;;;SY)(A;OICI;0x1f01ff;;;BA)(A;OICI;0x1200a9;;;BU)";
+
+// Folders the installer makes for the destination get the protected list; folders that were
+// there keep their own, and the Start Menu folder inherits as before.
+TEST(Install, FoldersMadeForTheDestinationGetTheProtectedList) {
+  struct Case {
+    const char *name;
+    const char *program_files;  // null: the default C:\Program Files
+    bool program_files_exists;
+    std::vector<Step> on_destination;
+    std::vector<std::pair<std::string, std::string>> folders;  // folder, its list afterwards
+  } cases[] = {
+      {"default under Program Files", nullptr, true, {},
+       {{"C:\\Program Files", ""}, {kFolder, kProtected}, {kMenu, ""}}},
+      {"a chain of two made", "D:\\Programs", false, {},
+       {{"D:\\Programs", kProtected}, {"D:\\Programs\\Tevorlyn", kProtected}}},
+      {"below an existing folder", "D:\\Programs", true, {},
+       {{"D:\\Programs", ""}, {"D:\\Programs\\Tevorlyn", kProtected}}},
+      {"an existing folder picked", nullptr, true, {Click(PAGE_DESTINATION, IDC_BROWSE)}, {{"D:\\Apps", ""}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::NewTestFolder();
+    winsim::AddDrive('D', 1ull << 30);
+    CreateDirectoryW(L"D:\\Apps", nullptr);
+    winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps"});
+    if (c.program_files) {
+      winsim::SetShellFolder(CSIDL_PROGRAM_FILES, c.program_files);
+      if (c.program_files_exists) CreateDirectoryW(testing_support::W(c.program_files).data(), nullptr);
+    }
+    Watch w = Install({}, c.on_destination);
+    EXPECT_EQ("Installation completed successfully.", w.status);
+    for (const auto &folder : c.folders) {
+      EXPECT_TRUE(winsim::FolderExists(folder.first)) << folder.first;
+      EXPECT_EQ(folder.second, winsim::FolderAccessList(folder.first)) << folder.first;
+    }
+  }
+}
+
+// Without its list a folder is not made at all: that component fails like any unwritable file,
+// and the next one makes the folder, protected.
+TEST(Install, AFolderThatCannotBeProtectedIsNotMadeOpen) {
+  testing_support::NewTestFolder();
+  winsim::FailCall("ConvertStringSecurityDescriptorToSecurityDescriptorW", 1, ERROR_NOT_ENOUGH_MEMORY);
+  Watch w = Install();
+  ASSERT_LE(3u, w.details.size());
+  EXPECT_EQ(kFolder + "Zirvex.exe", w.details[0]);
+  EXPECT_EQ(kFailed, w.details[1]);
+  EXPECT_EQ(kFolder + "PanelTwine.exe", w.details[2]) << "no link for the failed component";
+  EXPECT_EQ("Installation failed.", w.status);
+  EXPECT_EQ(kProtected, winsim::FolderAccessList(kFolder));
+  EXPECT_TRUE(winsim::FileExists(kFolder + "PanelTwine.exe"));
+}
+
+// The last step's own writes count: without "AppPath" or a complete uninstall entry the next
+// run and the uninstaller cannot find the installation. The key's path is listed, then the
+// failure; the writes after it go on.
+TEST(Install, LastStepRegistryFailuresAreReported) {
+  const std::string app_key = "HKEY_LOCAL_MACHINE\\Software\\Tevorlyn";
+  const std::string uninstall_key = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
+  const std::string uninstaller = kFolder + "uninstall.exe";
+  struct Case {
+    const char *name;
+    const char *op, *path;
+    std::vector<std::string> last_lines;
+  } cases[] = {
+      {"AppPath not set", "RegSetValueExW", "AppPath", {app_key, kFailed, uninstaller}},
+      {"own key not created", "RegCreateKeyExW", "Software\\Tevorlyn", {app_key, kFailed, uninstaller}},
+      {"an uninstall value not set", "RegSetValueExW", "UninstallString", {uninstaller, uninstall_key, kFailed}},
+      {"uninstall key not created", "RegCreateKeyExW", "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn",
+       {uninstaller, uninstall_key, kFailed}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::NewTestFolder();
+    winsim::FailPath(c.op, c.path, ERROR_ACCESS_DENIED);
+    Watch w = Install();
+    ASSERT_EQ(16u + 3u, w.details.size()) << "one failure, listed once";
+    EXPECT_EQ(c.last_lines, std::vector<std::string>(w.details.end() - 3, w.details.end()));
+    EXPECT_EQ("Installation failed.", w.status);
+    EXPECT_EQ(1u, w.error_count);
+    EXPECT_TRUE(winsim::FileExists(uninstaller));
+    if (c.op == std::string("RegSetValueExW")) {
+      // The values after the failed one are still written.
+      const std::string key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
+      EXPECT_EQ(1u, Dword(key, "NoRepair"));
+    }
+  }
 }
 
 }  // namespace

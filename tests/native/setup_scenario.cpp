@@ -77,6 +77,7 @@ void ExpectCleanEnd(const Outcome &outcome) {
   EXPECT_EQ(0u, winsim::OpenKeyCount()) << "registry keys left open";
   EXPECT_EQ(0u, winsim::LiveComObjects()) << "COM objects left";
   EXPECT_EQ(0u, winsim::LiveSids());
+  EXPECT_EQ(0u, winsim::LiveSecurityDescriptors()) << "a folder's access list was not given back";
   EXPECT_EQ(0u, winsim::LiveTaskAllocations());
   EXPECT_EQ(0u, winsim::ComInitDepth()) << "CoUninitialize did not balance CoInitializeEx";
 }

@@ -29,7 +29,8 @@ void ShortWrite(unsigned nth, DWORD bytes);
 unsigned CallCount(const char *op);
 
 // --- Resources ---------------------------------------------------------------------------
-// Replace (or add) the resource of this type and integer id with these bytes.
+// Replace (or add) the resource of this type and integer id with these bytes. Bytes an earlier
+// call gave the same resource are released.
 void SetResource(LPCWSTR type, WORD id, const void *data, size_t size);
 // Make the resource of this type and integer id disappear.
 void RemoveResource(LPCWSTR type, WORD id);

@@ -58,6 +58,14 @@ std::vector<uint8_t> DwordBytes(DWORD value);
 void SetAdministrator(bool is_admin);
 // SIDs from AllocateAndInitializeSid not yet given back with FreeSid.
 size_t LiveSids();
+// Descriptors from ConvertStringSecurityDescriptorToSecurityDescriptorW not yet given back
+// with LocalFree.
+size_t LiveSecurityDescriptors();
+// The access list a folder was given when CreateDirectoryW made it, in SDDL form with the
+// rights as hex numbers ("D:P(A;OICI;0x1f01ff;;;SY)..."); "" for a folder made without one
+// (it inherits its parent's) or not made by CreateDirectoryW. Fault: FailCall(
+// "ConvertStringSecurityDescriptorToSecurityDescriptorW", n, code).
+std::string FolderAccessList(const std::string &path);
 
 // --- COM ---------------------------------------------------------------------------------
 // Faults: FailCall("CoInitializeEx" | "CoCreateInstance" | "QueryInterface" |

@@ -31,14 +31,20 @@ extern "C" BOOL WINAPI SetFileAttributesW(LPCWSTR name, DWORD attributes) {
   return TRUE;
 }
 
-extern "C" BOOL WINAPI CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
+extern "C" BOOL WINAPI CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security) {
   if (Injected("CreateDirectoryW", name)) return FALSE;
+  // Without a descriptor the new folder inherits its parent's list; with one it gets that list.
+  std::string access;
+  if (security && security->lpSecurityDescriptor &&
+      !SecurityDescriptorText(security->lpSecurityDescriptor, &access))
+    return SetLastError(ERROR_INVALID_SECURITY_DESCR), FALSE;
   Resolved r = Resolve(name);
   if (r.error) return SetLastError(r.error), FALSE;
   if (r.is_root) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
   if (!r.parent_exists) return SetLastError(ERROR_PATH_NOT_FOUND), FALSE;
   if (r.exists) return SetLastError(ERROR_ALREADY_EXISTS), FALSE;
   if (mkdir(r.host.c_str(), 0755) != 0) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
+  if (!access.empty()) TheWorld().access[r.host] = access;
   return TRUE;
 }
 
@@ -49,6 +55,7 @@ extern "C" BOOL WINAPI RemoveDirectoryW(LPCWSTR name) {
   if (!r.exists) return SetLastError(r.parent_exists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND), FALSE;
   if (!r.is_dir || r.is_root) return SetLastError(ERROR_DIRECTORY), FALSE;
   if (rmdir(r.host.c_str()) != 0) return SetLastError(ERROR_DIR_NOT_EMPTY), FALSE;
+  TheWorld().access.erase(r.host);
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <winsim_test.h>
 
 #include <deque>
+#include <map>
 
 // The test executable links the .res bytes in between these two symbols (see the build).
 extern "C" const unsigned char winsim_res_begin[] __attribute__((weak));
@@ -23,7 +24,7 @@ struct Resource {
 };
 
 std::deque<Resource> g_resources;                    // stable addresses: HRSRC points here
-std::deque<std::vector<uint8_t>> g_override_storage;  // bytes of SetResource
+std::map<std::string, std::vector<uint8_t>> g_override_storage;  // "type/name" -> bytes of SetResource
 bool g_parsed = false;
 
 std::string Ident(LPCWSTR id) {
@@ -93,14 +94,17 @@ void ResetResources() {
 void SetResource(LPCWSTR type, WORD id, const void *data, size_t size) {
   EnsureReady();
   const uint8_t *b = (const uint8_t *)data;
-  g_override_storage.emplace_back(b, b + size);
   std::string t = Ident(type), n = "#" + std::to_string(id);
+  // The bytes of an earlier SetResource for the same resource are released, as a module's
+  // resources go with it: a pointer LockResource gave for them is not to be used any more.
+  std::vector<uint8_t> &bytes = g_override_storage[t + "/" + n];
+  bytes.assign(b, b + size);
   Resource *r = Find(t, n);
   if (!r) {
     g_resources.push_back(Resource{t, n, nullptr, 0, false});
     r = &g_resources.back();
   }
-  r->data = g_override_storage.back().data();
+  r->data = bytes.data();
   r->size = (DWORD)size;
   r->removed = false;
 }

@@ -35,6 +35,7 @@ struct World {
   size_t fail_alloc_from = 0;
   std::map<std::string, DWORD> attributes;   // host path -> extra attributes (read-only)
   std::map<std::string, uint64_t> creation;  // host path -> creation FILETIME
+  std::map<std::string, std::string> access; // host path -> access list a folder was created with
 };
 
 World &TheWorld();
@@ -52,6 +53,9 @@ std::string Lower(const std::string &s);
 // FILETIME <-> 64-bit values and host time stamps.
 uint64_t ToU64(const FILETIME &ft);
 FILETIME ToFileTime(uint64_t value);
+// The SDDL text of a live descriptor from ConvertStringSecurityDescriptorToSecurityDescriptorW.
+bool SecurityDescriptorText(const void *descriptor, std::string *text);
+
 uint64_t FileTimeFromUnix(int64_t seconds, long nanoseconds);
 void UnixFromFileTime(uint64_t value, int64_t *seconds, long *nanoseconds);
 

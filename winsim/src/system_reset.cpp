@@ -7,6 +7,7 @@ namespace winsim {
 
 void ResetRegistry();      // registry_tree.cpp
 void ResetSecurity();      // security_sid.cpp
+void ResetDescriptors();   // security_descriptor.cpp
 void ResetCom();           // com_apartment.cpp
 void ResetShellFolders();  // shell_folders.cpp
 void ResetPicker();        // shell_picker.cpp
@@ -14,6 +15,7 @@ void ResetPicker();        // shell_picker.cpp
 void ResetSystem() {
   ResetRegistry();
   ResetSecurity();
+  ResetDescriptors();
   ResetCom();
   ResetShellFolders();
   ResetPicker();

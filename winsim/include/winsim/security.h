@@ -30,3 +30,15 @@ WINSIM_EXTERN_C BOOL WINAPI AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY a
                                                      PSID *sid);
 WINSIM_EXTERN_C BOOL WINAPI CheckTokenMembership(HANDLE token, PSID sid, PBOOL is_member);
 WINSIM_EXTERN_C PVOID WINAPI FreeSid(PSID sid);
+
+// Security descriptors, as far as the installer builds one for the folders it creates: from
+// the SDDL text form (sddl.h), handed to CreateDirectoryW and given back with LocalFree.
+typedef PVOID PSECURITY_DESCRIPTOR;
+typedef HANDLE HLOCAL;
+typedef ULONG *PULONG;
+
+#ifndef ERROR_INVALID_SECURITY_DESCR
+#define ERROR_INVALID_SECURITY_DESCR 1338L
+#endif
+
+WINSIM_EXTERN_C HLOCAL WINAPI LocalFree(HLOCAL memory);

@@ -1,0 +1,71 @@
+# shellcheck shell=bash
+# fuzz-lzma.sh - liblzma for the libFuzzer targets, instrumented like the code under test.
+#
+# The fuzz targets decode with liblzma. Linked against the host's package, the
+# decoder is a black box: libFuzzer sees no coverage inside it, and
+# AddressSanitizer does not watch its reads and writes. This builds a static,
+# decoder-only liblzma from the same Debian xz-utils source as the MinGW
+# builds (scripts/lib/mingw-lzma.sh, which fetches and unpacks it) with clang
+# and -fsanitize=fuzzer-no-link,address,undefined.
+#
+# Layout under the repo's build tree (git-ignored):
+#   build/deps/src/xz-utils-<upstream>/   the unpacked source (from the set-up)
+#   build/deps/obj/fuzz/                  out-of-tree configure/make directory
+#   build/deps/fuzz-liblzma/include/      lzma.h and lzma/
+#   build/deps/fuzz-liblzma/lib/          liblzma.a
+#   build/deps/fuzz-liblzma/liblzma.stamp what was built, for skipping re-runs
+#
+# Needs common.sh and mingw-lzma.sh sourced first (log, die, the version and
+# the configure flags).
+
+FUZZ_LZMA_CC=${FUZZ_LZMA_CC:-clang}
+# The fuzz targets' own instrumentation; -O1 -g as they are built. Part of the stamp.
+FUZZ_LZMA_CFLAGS="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+
+# fuzz_lzma_stamp_text VERSION - the exact content a finished build writes.
+fuzz_lzma_stamp_text() {
+    printf 'source=%s %s\n' "$LZMA_SRC_PKG" "$1"
+    printf 'compiler=%s\n' "$("$FUZZ_LZMA_CC" --version | head -n 1)"
+    printf 'flags=%s\n' "${LZMA_CONFIGURE_FLAGS[*]}"
+    printf 'cflags=%s\n' "$FUZZ_LZMA_CFLAGS"
+}
+
+# fuzz_lzma_ensure REPO_ROOT - builds build/deps/fuzz-liblzma when missing or stale;
+# prints nothing on stdout.
+fuzz_lzma_ensure() {
+    local deps=$1/build/deps
+    local prefix=$deps/fuzz-liblzma obj=$deps/obj/fuzz
+    local version upstream src
+    version=$(lzma_wanted_version)
+    if [[ -f $prefix/lib/liblzma.a && -f $prefix/include/lzma.h && -f $prefix/liblzma.stamp ]] &&
+        [[ $(cat "$prefix/liblzma.stamp") == "$(fuzz_lzma_stamp_text "$version")" ]]; then
+        log "fuzz liblzma is current ($version)"
+        return 0
+    fi
+    upstream=${version#*:}
+    upstream=${upstream%-*}
+    src=$deps/src/$LZMA_SRC_PKG-$upstream
+    [[ -f $src/configure && -f $src/debian/changelog ]] ||
+        die "no $LZMA_SRC_PKG $version source under $deps/src: run scripts/setup.sh first"
+    [[ $(dpkg-parsechangelog -l "$src/debian/changelog" -S Version) == "$version" ]] ||
+        die "$src is not $LZMA_SRC_PKG $version: run scripts/setup.sh again"
+
+    log "building the fuzz liblzma $version with $FUZZ_LZMA_CC"
+    rm -rf "$obj" "$prefix"
+    mkdir -p "$obj"
+    # The source tree is only read. Its generated autotools files are current, and the
+    # rebuild rules are made no-ops so that a skewed clock cannot make make rerun them.
+    local no_regen=(ACLOCAL=true AUTOCONF=true AUTOMAKE=true AUTOHEADER=true)
+    (cd "$obj" &&
+        "$src/configure" --prefix="$prefix" "${LZMA_CONFIGURE_FLAGS[@]}" \
+            CC="$FUZZ_LZMA_CC" CFLAGS="$FUZZ_LZMA_CFLAGS -ffile-prefix-map=$src=$LZMA_SRC_PKG" \
+            </dev/null >"$obj/configure.log" 2>&1) ||
+        { tail -n 30 "$obj/configure.log" >&2; die "configure failed for the fuzz liblzma (log: $obj/configure.log)"; }
+    (cd "$obj" && make -j2 "${no_regen[@]}" install </dev/null >"$obj/make.log" 2>&1) ||
+        { tail -n 30 "$obj/make.log" >&2; die "make failed for the fuzz liblzma (log: $obj/make.log)"; }
+    [[ -f $prefix/lib/liblzma.a && -f $prefix/include/lzma.h ]] ||
+        die "the fuzz liblzma did not install where expected ($prefix)"
+    rm -f "$prefix/lib/liblzma.la"
+    rm -rf "$prefix/bin" "$prefix/share" "$prefix/lib/pkgconfig"
+    fuzz_lzma_stamp_text "$version" >"$prefix/liblzma.stamp"
+}

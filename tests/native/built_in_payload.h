@@ -1,0 +1,12 @@
+// LoadPayload on the payload fixture the test executable was built with, in a fresh world.
+#pragma once
+#include "common/test_support.h"
+#include "shell/setup_state.h"
+
+inline DWORD LoadBuiltInPayload(SetupState *state) {
+  testing_support::NewTestFolder();
+  ZeroMemory(state, sizeof *state);
+  InitSetupState(state);
+  state->instance = GetModuleHandleW(nullptr);
+  return LoadPayload(state);
+}

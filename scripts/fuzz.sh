@@ -78,7 +78,7 @@ for target in "${targets[@]}"; do
       # Only the inputs that add coverage are kept.
       rm -rf "$corpus.merged"
       mkdir -p "$corpus.merged"
-      "$build/$target" -merge=1 -max_len=4096 -timeout=10 -rss_limit_mb=2048 "$corpus.merged" "$corpus" \
+      "$build/$target" -set_cover_merge=1 -max_len=4096 -timeout=10 -rss_limit_mb=2048 "$corpus.merged" "$corpus" \
         >"$build/$target.merge.log" 2>&1
       rm -rf "$corpus"
       mv "$corpus.merged" "$corpus"

@@ -176,7 +176,7 @@ struct PhaseRule {
 };
 
 const PhaseRule kPhaseRules[] = {
-    {"start-up", "SetDefaultDllDirectories", Reaction::kNothing, "restricts the DLL search"},
+    {"start-up", "SetDefaultDllDirectories", Reaction::kInitFailed, "restricts the DLL search"},
     {"start-up", "CoInitializeEx", Reaction::kQuietEnd, "initialises COM"},
     {"start-up", "InitCommonControlsEx", Reaction::kQuietEnd, "registers the common controls"},
     {"start-up", "FindResourceW", Reaction::kInitFailed, "finds the payload"},

@@ -15,6 +15,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 # shellcheck source=lib/common.sh
 source scripts/lib/common.sh
+# shellcheck source=lib/apt.sh
+source scripts/lib/apt.sh
+# shellcheck source=lib/deb-src.sh
+source scripts/lib/deb-src.sh
 # shellcheck source=lib/mingw-lzma.sh
 source scripts/lib/mingw-lzma.sh
 # shellcheck source=lib/fuzz-lzma.sh

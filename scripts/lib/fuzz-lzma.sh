@@ -36,7 +36,8 @@ fuzz_lzma_ensure() {
     local deps=$1/build/deps
     local prefix=$deps/fuzz-liblzma obj=$deps/obj/fuzz
     local version upstream src
-    version=$(lzma_wanted_version)
+    lzma_wanted_version
+    version=$LZMA_VERSION
     if [[ -f $prefix/lib/liblzma.a && -f $prefix/include/lzma.h && -f $prefix/liblzma.stamp ]] &&
         [[ $(cat "$prefix/liblzma.stamp") == "$(fuzz_lzma_stamp_text "$version")" ]]; then
         log "fuzz liblzma is current ($version)"
@@ -66,6 +67,6 @@ fuzz_lzma_ensure() {
     [[ -f $prefix/lib/liblzma.a && -f $prefix/include/lzma.h ]] ||
         die "the fuzz liblzma did not install where expected ($prefix)"
     rm -f "$prefix/lib/liblzma.la"
-    rm -rf "$prefix/bin" "$prefix/share" "$prefix/lib/pkgconfig"
+    rm -rf "${prefix:?}/bin" "${prefix:?}/share" "${prefix:?}/lib/pkgconfig"
     fuzz_lzma_stamp_text "$version" >"$prefix/liblzma.stamp"
 }

@@ -139,7 +139,10 @@ show_installed() {
              "$classes\.qtxt" "$classes\QuietQuill.Document" "$classes\.qzv" "$classes\LockQZV.File" \
              "$classes\.fro" "$classes\Frostbin.File" "$classes\Directory\shell\MicroChime" \
              "$classes\SystemFileAssociations\audio\shell\MicroChime"; do
-    if values=$(scripts/wine-run.sh reg query "$key" /s "/reg:$view" 2>/dev/null); then
+    # The classes are one key for both views, stored where the 64-bit view shows them.
+    local key_view=64
+    [[ $key == "$classes"* ]] || key_view=$view
+    if values=$(scripts/wine-run.sh reg query "$key" /s "/reg:$key_view" 2>/dev/null); then
       tr -d '\r' <<<"$values" | sed '/^$/d; s/^/  /'
     else
       echo "  $key: (none)"

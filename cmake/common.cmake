@@ -14,6 +14,7 @@ set(TEVORLYN_CORE_SOURCES
   shell/absolute_path.cpp
   shell/dpi_inset.cpp
   shell/dll_search.cpp
+  shell/system32_dll_search.cpp
   shell/text_copy.cpp
   wizard/build_wizard.cpp
   wizard/centre_window.cpp

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "shell/system32_dll_search.h"
+
 #ifndef TEVORLYN_APP_NAME
 #error "build with -DTEVORLYN_APP_NAME=<program name>"
 #endif
@@ -16,21 +18,12 @@ const wchar_t kAppName[] = TEVORLYN_WIDE(TEVORLYN_APP_NAME);
 const wchar_t kClassPrefix[] = L"TevorlynAppPack.";
 const wchar_t kVersion[] = L"26.10";
 
-typedef BOOL(WINAPI *SetDefaultDllDirectoriesProc)(DWORD flags);
-
 // Started through verbs and file types, with a document's folder as the current folder: later
-// DLL loads come from System32 only, never from there. Looked up, not imported, so that Vista
-// and 7 without the call's update still run the program; there at least the current folder
-// leaves the search (the program's own folder is the installation folder, which only
-// administrators can write to).
+// DLL loads come from System32 only, never from there. Where Vista and 7 lack the call's update
+// the program still runs, with at least the current folder out of the search (the program's own
+// folder is the installation folder, which only administrators can write to).
 void RestrictDllSearch() {
-  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  SetDefaultDllDirectoriesProc set_default_directories =
-      kernel ? reinterpret_cast<SetDefaultDllDirectoriesProc>(
-                   reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
-             : nullptr;
-  if (set_default_directories && set_default_directories(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
-  SetDllDirectoryW(L"");
+  if (!SearchSystem32Only()) SetDllDirectoryW(L"");
 }
 
 // Built once in wWinMain; WM_PAINT only draws it.

@@ -13,7 +13,7 @@ static const WCHAR kQuestion[] = L"Remove Tevorlyn App Pack and all of its compo
 
 int RunUninstaller(HINSTANCE instance) {
   // First of all: a library planted beside a copy of this program must never be loaded.
-  if (!RestrictUninstallerDllSearch()) {
+  if (!SearchSystem32Only()) {
     MessageBoxW(NULL, kNoSafeStart, UNINSTALL_CAPTION, MB_OK | MB_ICONERROR);
     return 0;
   }

@@ -2,7 +2,7 @@
 # tests (against winsim) build this one list.
 set(TEVORLYN_UNINSTALL_SOURCES
   ${PROJECT_SOURCE_DIR}/uninstall/run_uninstaller.cpp
-  ${PROJECT_SOURCE_DIR}/uninstall/restrict_dll_search.cpp
+  ${PROJECT_SOURCE_DIR}/shell/system32_dll_search.cpp
   ${PROJECT_SOURCE_DIR}/shell/is_user_admin.cpp
   ${PROJECT_SOURCE_DIR}/shell/text_copy.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/own_location.cpp

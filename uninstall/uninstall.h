@@ -6,6 +6,7 @@
 
 #include "shell/component_names.h"
 #include "shell/is_user_admin.h"
+#include "shell/system32_dll_search.h"
 
 #define UNINSTALL_CAPTION L"Tevorlyn App Pack"
 
@@ -62,9 +63,6 @@ extern const DWORD UNINSTALL_RECORD_ENTRY_COUNT;
 // check, the question, the removal and its report. The result is the process's exit code,
 // 0 on every path.
 int RunUninstaller(HINSTANCE instance);
-
-// Later DLL loads come from System32 only. FALSE where the system cannot restrict the search.
-BOOL RestrictUninstallerDllSearch(void);
 
 BOOL FindOwnLocation(Uninstaller *uninstaller, HMODULE module);
 // Writes first, second and third one after the other into out (units in all, terminator

@@ -52,21 +52,7 @@ fuzz_lzma_ensure() {
         die "$src is not $LZMA_SRC_PKG $version: run scripts/setup.sh again"
 
     log "building the fuzz liblzma $version with $FUZZ_LZMA_CC"
-    rm -rf "$obj" "$prefix"
-    mkdir -p "$obj"
-    # The source tree is only read. Its generated autotools files are current, and the
-    # rebuild rules are made no-ops so that a skewed clock cannot make make rerun them.
-    local no_regen=(ACLOCAL=true AUTOCONF=true AUTOMAKE=true AUTOHEADER=true)
-    (cd "$obj" &&
-        "$src/configure" --prefix="$prefix" "${LZMA_CONFIGURE_FLAGS[@]}" \
-            CC="$FUZZ_LZMA_CC" CFLAGS="$FUZZ_LZMA_CFLAGS -ffile-prefix-map=$src=$LZMA_SRC_PKG" \
-            </dev/null >"$obj/configure.log" 2>&1) ||
-        { tail -n 30 "$obj/configure.log" >&2; die "configure failed for the fuzz liblzma (log: $obj/configure.log)"; }
-    (cd "$obj" && make -j2 "${no_regen[@]}" install </dev/null >"$obj/make.log" 2>&1) ||
-        { tail -n 30 "$obj/make.log" >&2; die "make failed for the fuzz liblzma (log: $obj/make.log)"; }
-    [[ -f $prefix/lib/liblzma.a && -f $prefix/include/lzma.h ]] ||
-        die "the fuzz liblzma did not install where expected ($prefix)"
-    rm -f "$prefix/lib/liblzma.la"
-    rm -rf "${prefix:?}/bin" "${prefix:?}/share" "${prefix:?}/lib/pkgconfig"
+    lzma_configure_install "the fuzz liblzma" "$src" "$obj" "$prefix" "${LZMA_CONFIGURE_FLAGS[@]}" \
+        CC="$FUZZ_LZMA_CC" CFLAGS="$FUZZ_LZMA_CFLAGS -ffile-prefix-map=$src=$LZMA_SRC_PKG"
     fuzz_lzma_stamp_text "$version" >"$prefix/liblzma.stamp"
 }

@@ -144,41 +144,41 @@ lzma_fetch_source() {
     LZMA_SRC_DIR=$dir
 }
 
+# lzma_configure_install WHAT SRC OBJ PREFIX CONFIGURE_ARG... - configures the xz-utils source
+# SRC out of tree in OBJ (made afresh), builds liblzma and installs it into PREFIX (made afresh),
+# keeping only the static library and its headers there. Shared with the fuzz build
+# (lib/fuzz-lzma.sh). The source tree is only read: its generated autotools files are current,
+# and make's rules that would regenerate them are made no-ops, so that a skewed clock or a patch
+# with a fresh mtime cannot make make rerun automake, which is deliberately not installed.
+lzma_configure_install() {
+    local what=$1 src=$2 obj=$3 prefix=$4
+    shift 4
+    local no_regen=(ACLOCAL=true AUTOCONF=true AUTOMAKE=true AUTOHEADER=true)
+    rm -rf "$obj" "$prefix"
+    mkdir -p "$obj"
+    (cd "$obj" && "$src/configure" --prefix="$prefix" "$@" </dev/null >"$obj/configure.log" 2>&1) ||
+        { tail -n 30 "$obj/configure.log" >&2; die "configure failed for $what (log: $obj/configure.log)"; }
+    (cd "$obj" && make -j"$(nproc)" "${no_regen[@]}" install </dev/null >"$obj/make.log" 2>&1) ||
+        { tail -n 30 "$obj/make.log" >&2; die "make failed for $what (log: $obj/make.log)"; }
+    [[ -f $prefix/lib/liblzma.a && -f $prefix/include/lzma.h ]] ||
+        die "$what did not install where expected ($prefix)"
+    # Only static linking is supported: libtool's .la and pkg-config's file would point
+    # consumers at the absolute build path for nothing, and the tools' folders stay empty or
+    # hold what is not wanted.
+    rm -rf "${prefix:?}/lib/liblzma.la" "${prefix:?}/lib/pkgconfig" "${prefix:?}/bin" "${prefix:?}/share"
+}
+
 # lzma_build DEPS_DIR SRC_DIR VERSION TRIPLE
 lzma_build() {
     local deps=$1 src=$2 version=$3 triple=$4
     local prefix=$deps/$triple
-    local obj=$deps/obj/$triple
 
     log "building liblzma $version for $triple"
-    rm -rf "$obj" "$prefix"
-    mkdir -p "$obj"
-    # dpkg-source gives patched files a fresh mtime. None of the patches touch
-    # autotools inputs, but a clock skew or a future patch that did would make
-    # make try to rerun automake, which is deliberately not installed; giving
-    # the generated files a newer mtime than their inputs keeps them current.
-    touch "$src/aclocal.m4"
-    touch "$src/configure" "$src/config.h.in"
-    find "$src" -name Makefile.in -exec touch {} +
-
     # -ffile-prefix-map keeps the build directory out of the objects (assert
     # messages carry __FILE__), so the archive depends on neither path nor time.
-    (cd "$obj" &&
-        "$src/configure" --host="$triple" --prefix="$prefix" \
-            "${LZMA_CONFIGURE_FLAGS[@]}" \
-            CFLAGS="$LZMA_CFLAGS -ffile-prefix-map=$src=$LZMA_SRC_PKG" \
-            </dev/null >"$obj/configure.log" 2>&1) ||
-        { tail -n 30 "$obj/configure.log" >&2; die "configure failed for $triple (log: $obj/configure.log)"; }
-    (cd "$obj" && make -j"$(nproc)" install </dev/null >"$obj/make.log" 2>&1) ||
-        { tail -n 30 "$obj/make.log" >&2; die "make failed for $triple (log: $obj/make.log)"; }
-
-    [[ -f $prefix/lib/liblzma.a && -f $prefix/include/lzma.h ]] ||
-        die "liblzma for $triple did not install where expected ($prefix)"
-    # Only static linking is supported; libtool's .la would point consumers at
-    # the absolute build path for nothing.
-    rm -f "$prefix/lib/liblzma.la"
-    # make install leaves an empty bin/ behind with every tool disabled.
-    rmdir "$prefix/bin" 2>/dev/null || true
+    lzma_configure_install "liblzma for $triple" "$src" "$deps/obj/$triple" "$prefix" \
+        --host="$triple" "${LZMA_CONFIGURE_FLAGS[@]}" \
+        CFLAGS="$LZMA_CFLAGS -ffile-prefix-map=$src=$LZMA_SRC_PKG"
     lzma_stamp_text "$version" "$triple" >"$prefix/liblzma.stamp"
 }
 

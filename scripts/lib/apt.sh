@@ -50,3 +50,21 @@ apt_ensure_packages() {
     apt-get install -y -q -o APT::Install-Recommends=true "${missing[@]}" </dev/null >&2
     summary_add "packages: installed ${missing[*]}"
 }
+
+# apt_source_listing PACKAGE - prints apt-cache showsrc's records of PACKAGE, or nothing when the
+# sources have no deb-src entry or the index lists no such source (apt-cache exits 100 then, on a
+# machine with only deb entries, before any index is fetched). Any other failure is reported
+# with apt's own message and returned.
+apt_source_listing() {
+    local pkg=$1 out status=0
+    out=$(apt-cache showsrc --only-source "$pkg" 2>&1) || status=$?
+    if [[ $status -eq 0 ]]; then
+        printf '%s\n' "$out"
+        return 0
+    fi
+    case $out in
+        *"deb-src"*|*"Unable to find a source package"*|*"No packages found"*) return 0 ;;
+    esac
+    warn "apt-cache showsrc $pkg failed (exit $status): $out"
+    return "$status"
+}

@@ -12,8 +12,9 @@ DEBSRC_EXTRA=/etc/apt/sources.list.d/tevorlyn-deb-src.list
 # Whether the source index already offers PACKAGE at exactly VERSION.
 debsrc_has_version() {
     local pkg=$1 version=$2
-    apt-cache showsrc --only-source "$pkg" 2>/dev/null |
-        grep -qx "Version: ${version}"
+    local listing
+    listing=$(apt_source_listing "$pkg") || return 1
+    grep -qx "Version: ${version}" <<<"$listing"
 }
 
 # Adds deb-src next to each deb entry. For the deb822 file the Types line of

@@ -44,10 +44,12 @@ LZMA_HOST_PACKAGES=(xz-utils liblzma5 liblzma-dev)
 # Version of the xz-utils source to build: the newest the archive offers, as the local source
 # index lists it (so a re-run reads it offline). The installed binaries do not decide it: a
 # machine image may carry an older build than any the archive still offers sources for.
+# Prints nothing when no deb-src entry lists it: apt-cache then exits 100, which on a machine
+# with only deb entries is the expected answer, not a failure.
 lzma_newest_source_version() {
-    apt-cache showsrc --only-source "$LZMA_SRC_PKG" 2>/dev/null |
-        sed -n 's/^Version: //p' |
-        lzma_max_version
+    local listing
+    listing=$(apt_source_listing "$LZMA_SRC_PKG") || return 1
+    sed -n 's/^Version: //p' <<<"$listing" | lzma_max_version
 }
 
 # Reads versions, one a line, and prints the highest by dpkg's ordering.

@@ -2,10 +2,26 @@
 # Builds the three configurations in the order they depend on each other:
 # native (host tools, fixtures, tests), win32 (pack, product payload, release; then the native
 # parity program with that payload), win64 (twin, Windows tests and the Wine end-to-end driver).
+#
+# usage: build.sh [PRESET...]   (default: native win32 win64; a preset needs those before it)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-for preset in native win32 win64; do
+# shellcheck source=lib/common.sh
+source "$root/scripts/lib/common.sh"
+report_failures build
+
+presets=("$@")
+[[ ${#presets[@]} -gt 0 ]] || presets=(native win32 win64)
+for preset in "${presets[@]}"; do
+  case $preset in
+    native) ;;
+    win32) [[ -x build/native/tools/payload-builder ]] ||
+             die "the win32 build needs the native one first (build/native/tools/payload-builder): bash scripts/build.sh native win32" ;;
+    win64) [[ -f build/win32/payload/payload.bin ]] ||
+             die "the win64 build needs the win32 one first (its payload): bash scripts/build.sh native win32 win64" ;;
+    *) die "unknown preset $preset (native, win32 or win64)" ;;
+  esac
   echo "== build $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
@@ -14,5 +30,5 @@ for preset in native win32 win64; do
     cmake --build --preset native --target parity_native_release
   fi
 done
-echo "release: $root/build/win32/TevorlynSetup.exe"
-echo "twin:    $root/build/win64/TevorlynSetup.exe"
+[[ ! -f build/win32/TevorlynSetup.exe ]] || echo "release: $root/build/win32/TevorlynSetup.exe"
+[[ ! -f build/win64/TevorlynSetup.exe ]] || echo "twin:    $root/build/win64/TevorlynSetup.exe"

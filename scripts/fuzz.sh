@@ -15,6 +15,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 # shellcheck source=lib/common.sh
 source scripts/lib/common.sh
+report_failures fuzz
 # shellcheck source=lib/apt.sh
 source scripts/lib/apt.sh
 # shellcheck source=lib/deb-src.sh

@@ -12,6 +12,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+# shellcheck source=lib/common.sh
+source "$root/scripts/lib/common.sh"
+report_failures run
 bash scripts/setup.sh
 bash scripts/build.sh
 file build/win32/TevorlynSetup.exe build/win64/TevorlynSetup.exe

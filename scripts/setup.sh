@@ -8,7 +8,9 @@
 # when a package is missing or the host's xz-utils is behind the newest source
 # the archive offers, and liblzma is only rebuilt when its stamp no longer
 # matches that source version or the build flags. It also lets the machine
-# run 32-bit programs (lib/wine32.sh), so that the release runs under Wine.
+# run 32-bit programs (lib/wine32.sh), so that the release runs under Wine. A step that fails
+# names itself: file, line, exit status and command (lib/common.sh), and apt's failures say
+# whether the network or the mirror was the cause (lib/apt.sh).
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR
 
@@ -17,6 +19,7 @@ REPO_ROOT=$(cd "$SCRIPT_DIR/.." && pwd)
 
 # shellcheck source=lib/common.sh
 source "$SCRIPT_DIR/lib/common.sh"
+report_failures setup
 # shellcheck source=lib/apt.sh
 source "$SCRIPT_DIR/lib/apt.sh"
 # shellcheck source=lib/deb-src.sh
@@ -25,6 +28,8 @@ source "$SCRIPT_DIR/lib/deb-src.sh"
 source "$SCRIPT_DIR/lib/mingw-toolchain.sh"
 # shellcheck source=lib/mingw-lzma.sh
 source "$SCRIPT_DIR/lib/mingw-lzma.sh"
+# shellcheck source=lib/i386.sh
+source "$SCRIPT_DIR/lib/i386.sh"
 # shellcheck source=lib/wine32.sh
 source "$SCRIPT_DIR/lib/wine32.sh"
 
@@ -42,9 +47,6 @@ PACKAGES=(
     # listed on its own because it owns /usr/bin/wine; wine64 only
     # recommends it. x11-utils: xwininfo, to tell whether a display is reachable.
     wine64 wine xvfb xauth imagemagick liblnk-utils file osslsigncode x11-utils
-    # the 32-bit release under Wine: user-mode emulation of the 32-bit Wine loader
-    # (lib/wine32.sh adds wine32:i386 itself)
-    qemu-user-static binfmt-support
     # openssl: the throwaway code-signing certificate of the signing test
     openssl
     # tools and pack scripts; shellcheck, which the test command runs over every script
@@ -66,7 +68,7 @@ main() {
     lzma_wanted_version
     lzma_align_host "$LZMA_VERSION"
     wine32_ensure
-    lzma_ensure_all "$REPO_ROOT"
+    lzma_ensure_all "$REPO_ROOT" "$LZMA_VERSION"
 
     printf '\nTevorlyn Setup build machine ready (%ss)\n' "$((SECONDS - start))"
     printf '  %s\n' "${SETUP_SUMMARY[@]}"

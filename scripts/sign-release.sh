@@ -7,7 +7,8 @@
 # usage: sign-release.sh FILE --certs CERT.pem --key KEY.pem [--timestamp URL]
 #        sign-release.sh FILE --pkcs12 BUNDLE.p12 [--timestamp URL]
 # A password for the key or bundle is read from the environment variable
-# TEVORLYN_SIGN_PASSWORD (handed to osslsigncode on a pipe, never on a command line).
+# TEVORLYN_SIGN_PASSWORD (handed to osslsigncode on a pipe it opens as /dev/fd/3, never on a
+# command line).
 # With SOURCE_DATE_EPOCH set, that is the signing time, so signed builds are reproducible too.
 set -euo pipefail
 
@@ -50,7 +51,10 @@ fi
 signed=$file.signing
 rm -f "$signed"
 if [[ -n ${TEVORLYN_SIGN_PASSWORD:-} ]]; then
-    printf '%s' "$TEVORLYN_SIGN_PASSWORD" | osslsigncode "${options[@]}" -readpass - -in "$file" -out "$signed" >/dev/null
+    # -readpass names a file, which bookworm's osslsigncode (2.5) opens by name: "-" is not read
+    # as standard input there. A descriptor of this shell's own pipe works for every version.
+    osslsigncode "${options[@]}" -readpass /dev/fd/3 -in "$file" -out "$signed" >/dev/null \
+        3< <(printf '%s' "$TEVORLYN_SIGN_PASSWORD")
 else
     osslsigncode "${options[@]}" -in "$file" -out "$signed" >/dev/null
 fi || { rm -f "$signed"; echo "$0: signing $file failed" >&2; exit 1; }

@@ -10,10 +10,35 @@ export DEBIAN_FRONTEND=noninteractive
 # the same run would only cost time.
 APT_UPDATED=0
 
+# apt_get ARG... - apt-get with its output shown as it runs. A failure ends the set-up with a
+# message that says what failed and, when apt's output shows it, that the network or the Debian
+# mirror could not be reached; apt's own last lines are repeated beneath.
+apt_get() {
+    local out status=0
+    out=$(mktemp)
+    apt-get "$@" </dev/null 2>&1 | tee "$out" >&2 || status=$?
+    # apt-get update ends 0 after failing to fetch an index, with only a warning: the set-up would
+    # then go on with an index that is missing or stale, so that counts as failing here.
+    if [[ $status -eq 0 ]] && grep -qE '^(W|E): (Failed to fetch|Some index files failed to download)' "$out"; then
+        status=100
+    fi
+    if [[ $status -ne 0 ]]; then
+        local why="apt-get $* failed (exit $status)"
+        if grep -qiE 'Temporary failure resolving|Could not resolve|Failed to fetch|Unable to connect|Connection (failed|timed out|refused)|Network is unreachable|No route to host' "$out"; then
+            why+=": the network or the Debian mirror could not be reached"
+        fi
+        printf '[setup] apt said:\n' >&2
+        grep -E '^(E|W|Err):' "$out" | tail -n 10 | sed 's/^/    /' >&2 || true
+        rm -f "$out"
+        die "$why"
+    fi
+    rm -f "$out"
+}
+
 apt_update_once() {
     if [[ $APT_UPDATED -eq 0 ]]; then
         log "apt-get update"
-        apt-get update -q </dev/null >&2
+        apt_get update -q
         APT_UPDATED=1
     fi
 }
@@ -47,7 +72,7 @@ apt_ensure_packages() {
     # Recommends are wanted, and asked for explicitly in case an image turns
     # them off: clang's fuzzer runtime (libclang-rt-14-dev) and llvm-symbolizer
     # for readable sanitizer traces only come in that way.
-    apt-get install -y -q -o APT::Install-Recommends=true "${missing[@]}" </dev/null >&2
+    apt_get install -y -q -o APT::Install-Recommends=true "${missing[@]}"
     summary_add "packages: installed ${missing[*]}"
 }
 

@@ -6,8 +6,10 @@
 # deb-src entries for every suite the binaries come from (the patched
 # xz-utils lives in bookworm-security, not in bookworm itself).
 
-DEB822_MAIN=/etc/apt/sources.list.d/debian.sources
-DEBSRC_EXTRA=/etc/apt/sources.list.d/tevorlyn-deb-src.list
+# The machine's source lists; a test points them into a folder of its own.
+DEB822_MAIN=${DEB822_MAIN:-/etc/apt/sources.list.d/debian.sources}
+ONE_LINE_SOURCES=${ONE_LINE_SOURCES:-/etc/apt/sources.list}
+DEBSRC_EXTRA=${DEBSRC_EXTRA:-/etc/apt/sources.list.d/tevorlyn-deb-src.list}
 
 # Whether the source index already offers PACKAGE at exactly VERSION.
 debsrc_has_version() {
@@ -29,10 +31,10 @@ debsrc_add_entries() {
             log "added deb-src to the Types lines of $DEB822_MAIN"
             changed=1
         fi
-    elif [[ -f /etc/apt/sources.list && ! -f $DEBSRC_EXTRA ]]; then
-        if grep -qE '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list; then
-            sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' /etc/apt/sources.list > "$DEBSRC_EXTRA"
-            log "wrote $DEBSRC_EXTRA from /etc/apt/sources.list"
+    elif [[ -f $ONE_LINE_SOURCES && ! -f $DEBSRC_EXTRA ]]; then
+        if grep -qE '^[[:space:]]*deb[[:space:]]' "$ONE_LINE_SOURCES"; then
+            sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$ONE_LINE_SOURCES" > "$DEBSRC_EXTRA"
+            log "wrote $DEBSRC_EXTRA from $ONE_LINE_SOURCES"
             changed=1
         fi
     fi

@@ -22,12 +22,9 @@ FUZZ_LZMA_CC=${FUZZ_LZMA_CC:-clang}
 # The fuzz targets' own instrumentation; -O1 -g as they are built. Part of the stamp.
 FUZZ_LZMA_CFLAGS="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 
-# fuzz_lzma_stamp_text VERSION - the exact content a finished build writes.
-fuzz_lzma_stamp_text() {
-    printf 'source=%s %s\n' "$LZMA_SRC_PKG" "$1"
-    printf 'compiler=%s\n' "$("$FUZZ_LZMA_CC" --version | head -n 1)"
-    printf 'flags=%s\n' "${LZMA_CONFIGURE_FLAGS[*]}"
-    printf 'cflags=%s\n' "$FUZZ_LZMA_CFLAGS"
+# fuzz_lzma_stamp VERSION
+fuzz_lzma_stamp() {
+    lzma_stamp_text "$1" "$("$FUZZ_LZMA_CC" --version | head -n 1)" "$FUZZ_LZMA_CFLAGS"
 }
 
 # fuzz_lzma_ensure REPO_ROOT - builds build/deps/fuzz-liblzma when missing or stale;
@@ -38,8 +35,7 @@ fuzz_lzma_ensure() {
     local version upstream src
     lzma_wanted_version
     version=$LZMA_VERSION
-    if [[ -f $prefix/lib/liblzma.a && -f $prefix/include/lzma.h && -f $prefix/liblzma.stamp ]] &&
-        [[ $(cat "$prefix/liblzma.stamp") == "$(fuzz_lzma_stamp_text "$version")" ]]; then
+    if lzma_is_current "$prefix" "$(fuzz_lzma_stamp "$version")"; then
         log "fuzz liblzma is current ($version)"
         return 0
     fi
@@ -54,5 +50,5 @@ fuzz_lzma_ensure() {
     log "building the fuzz liblzma $version with $FUZZ_LZMA_CC"
     lzma_configure_install "the fuzz liblzma" "$src" "$obj" "$prefix" "${LZMA_CONFIGURE_FLAGS[@]}" \
         CC="$FUZZ_LZMA_CC" CFLAGS="$FUZZ_LZMA_CFLAGS -ffile-prefix-map=$src=$LZMA_SRC_PKG"
-    fuzz_lzma_stamp_text "$version" >"$prefix/liblzma.stamp"
+    fuzz_lzma_stamp "$version" >"$prefix/liblzma.stamp"
 }

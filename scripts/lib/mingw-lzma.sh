@@ -95,26 +95,30 @@ lzma_align_host() {
     [[ ${#wanted[@]} -gt 0 ]] || return 0
     log "bringing the host's xz-utils packages to $version: ${wanted[*]}"
     apt_update_once
-    apt-get install -y -q --allow-downgrades "${wanted[@]}" </dev/null >&2 ||
-        die "could not install ${wanted[*]} (does the archive offer binaries of $version?)"
+    apt_get install -y -q --allow-downgrades "${wanted[@]}"
     summary_add "host xz-utils packages: $version"
 }
 
-# lzma_stamp_text VERSION TRIPLE - the exact content a finished build writes.
-# Comparing whole texts covers version, flags and compiler in one check.
+# lzma_stamp_text VERSION COMPILER CFLAGS - the exact content a finished build of VERSION writes,
+# for the MinGW builds and the fuzzing build alike. Comparing whole texts covers version,
+# configure flags, compiler and compiler flags in one check.
 lzma_stamp_text() {
-    local version=$1 triple=$2
-    printf 'source=%s %s\n' "$LZMA_SRC_PKG" "$version"
-    printf 'compiler=%s\n' "$("$triple-gcc" -dumpversion)"
+    printf 'source=%s %s\n' "$LZMA_SRC_PKG" "$1"
+    printf 'compiler=%s\n' "$2"
     printf 'flags=%s\n' "${LZMA_CONFIGURE_FLAGS[*]}"
-    printf 'cflags=%s\n' "$LZMA_CFLAGS"
+    printf 'cflags=%s\n' "$3"
 }
 
-# lzma_is_current DEPS_DIR VERSION TRIPLE
+# lzma_is_current PREFIX STAMP_TEXT - whether PREFIX holds a finished build with that stamp.
 lzma_is_current() {
-    local prefix=$1/$3
+    local prefix=$1
     [[ -f $prefix/lib/liblzma.a && -f $prefix/include/lzma.h && -f $prefix/liblzma.stamp ]] &&
-        [[ $(cat "$prefix/liblzma.stamp") == "$(lzma_stamp_text "$2" "$3")" ]]
+        [[ $(cat "$prefix/liblzma.stamp") == "$2" ]]
+}
+
+# lzma_mingw_stamp VERSION TRIPLE
+lzma_mingw_stamp() {
+    lzma_stamp_text "$1" "$("$2-gcc" -dumpversion)" "$LZMA_CFLAGS"
 }
 
 # lzma_fetch_source DEPS_DIR VERSION - sets LZMA_SRC_DIR to the unpacked
@@ -141,7 +145,7 @@ lzma_fetch_source() {
     # Running as root, apt cannot drop to the _apt user for a download into a
     # root-owned directory; saying so up front avoids a warning per run.
     (cd "$srcroot" &&
-        apt-get source -q -o APT::Sandbox::User=root "$LZMA_SRC_PKG=$version" </dev/null >&2)
+        apt_get source -q -o APT::Sandbox::User=root "$LZMA_SRC_PKG=$version")
     [[ -f $dir/configure ]] || die "no configure script in $dir"
     LZMA_SRC_DIR=$dir
 }
@@ -181,19 +185,17 @@ lzma_build() {
     lzma_configure_install "liblzma for $triple" "$src" "$deps/obj/$triple" "$prefix" \
         --host="$triple" "${LZMA_CONFIGURE_FLAGS[@]}" \
         CFLAGS="$LZMA_CFLAGS -ffile-prefix-map=$src=$LZMA_SRC_PKG"
-    lzma_stamp_text "$version" "$triple" >"$prefix/liblzma.stamp"
+    lzma_mingw_stamp "$version" "$triple" >"$prefix/liblzma.stamp"
 }
 
-# lzma_ensure_all REPO_ROOT - the entry point: build what is missing or stale.
+# lzma_ensure_all REPO_ROOT VERSION - the entry point: build what is missing or stale, from the
+# source version that lzma_wanted_version chose.
 lzma_ensure_all() {
-    local deps=$1/build/deps
-    local version triple
+    local deps=$1/build/deps version=$2
+    local triple
     LZMA_SRC_DIR=
-    lzma_wanted_version
-    version=$LZMA_VERSION
-    lzma_align_host "$version"
     for triple in "${MINGW_TRIPLES[@]}"; do
-        if lzma_is_current "$deps" "$version" "$triple"; then
+        if lzma_is_current "$deps/$triple" "$(lzma_mingw_stamp "$version" "$triple")"; then
             log "liblzma for $triple is current ($version)"
             summary_add "liblzma $triple: $deps/$triple (up to date, $version)"
             continue

@@ -4,8 +4,8 @@
 #
 # Prefixes are 64-bit, as the Windows of nearly every user of a 32-bit installer is. 32-bit
 # programs (the release, the pack's uninstall.exe) run in them through Debian's 32-bit loader,
-# which this machine executes by user-mode emulation (scripts/lib/wine32.sh); 64-bit programs
-# (the test driver, reg, cmd) run through the 64-bit loader, natively. Both loaders are named
+# which the kernel runs itself or, where it cannot, through qemu-i386 (scripts/lib/wine32.sh);
+# 64-bit programs (the test driver, reg, cmd) run through the 64-bit loader, natively. Both loaders are named
 # explicitly: with wine32 installed, plain "wine" starts the 32-bit one first.
 
 WINE32_LOADER=/usr/lib/wine/wine
@@ -13,12 +13,15 @@ WINE64_LOADER=/usr/lib/wine/wine64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
+# shellcheck source=i386.sh
+source "$(dirname "${BASH_SOURCE[0]}")/i386.sh"
+
 # Why 32-bit programs cannot run here, or nothing when they can.
 wine_32bit_missing() {
     if [[ ! -x $WINE32_LOADER ]]; then
         echo "no 32-bit Wine ($WINE32_LOADER): scripts/setup.sh installs wine32:i386"
-    elif [[ $(head -n 1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null) != enabled ]]; then
-        echo "the kernel runs no 32-bit programs (no qemu-i386 handler in binfmt_misc; scripts/setup.sh registers it where it may)"
+    elif ! i386_runs; then
+        echo "this machine runs no 32-bit programs: its kernel cannot, and no qemu-i386 handler is enabled (scripts/setup.sh registers one where it may)"
     fi
 }
 

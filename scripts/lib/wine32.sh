@@ -2,33 +2,60 @@
 # wine32.sh - let this machine run the 32-bit release under Wine.
 #
 # The release is a 32-bit Windows program; Debian runs those with its 32-bit Wine loader
-# (wine32:i386), which is itself a 32-bit Linux program. Machines of this kind cannot execute
-# 32-bit Linux code, so the kernel is told to hand such programs to qemu-i386-static (user-mode
-# emulation). Wine then runs the release as 64-bit Windows runs a 32-bit program, in a 64-bit
-# prefix; only the 32-bit process itself is emulated.
+# (wine32:i386), which is itself a 32-bit Linux program. Whether the kernel runs such programs
+# itself depends on how it was built, so the set-up asks it (lib/i386.sh): with the emulator's
+# handler out of the way, does a tiny i386 program run? Where it does, the kernel runs 32-bit
+# Wine at full speed and with real hardware exceptions, and the qemu-i386 handler stays
+# disabled. Where it does not, qemu-i386-static is installed and registered as the kernel's
+# handler of i386 programs (user-mode emulation of the 32-bit process only). Either way Wine
+# runs the release as 64-bit Windows runs a 32-bit program, in a 64-bit prefix.
 #
-# The handler lives in the kernel, not on disk, so a restart drops it: every run checks it and
-# registers it again when needed. Where it cannot be enabled (no binfmt_misc, no privilege),
-# the set-up says so and the 32-bit scenarios skip themselves (tests/wine/harness.sh).
+# A handler lives in the kernel, not on disk, so a restart drops or restores it: every run asks
+# again. Where neither way works (no binfmt_misc, no privilege), the set-up says so and the
+# 32-bit scenarios skip themselves (tests/wine/harness.sh).
 
 WINE32_PACKAGES=(wine32:i386 wine32-preloader:i386)
+WINE32_EMULATOR_PACKAGES=(qemu-user-static binfmt-support)
 WINE32_HANDLER=qemu-i386
-WINE32_BINFMT_DIR=/proc/sys/fs/binfmt_misc
+WINE32_BINFMT_DIR=${WINE32_BINFMT_DIR:-/proc/sys/fs/binfmt_misc}
+WINE32_BINFMTS_DB=${WINE32_BINFMTS_DB:-/var/lib/binfmts}
 WINE32_INTERPRETER=/usr/libexec/qemu-binfmt/i386-binfmt-P
 # ELF, 32-bit, little-endian, executable or shared object, machine i386 (3).
 WINE32_MAGIC='\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 WINE32_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 
-# Whether the kernel hands i386 programs to the emulator right now.
-wine32_handler_enabled() {
-    [[ -r $WINE32_BINFMT_DIR/$WINE32_HANDLER ]] &&
-        [[ $(head -n 1 "$WINE32_BINFMT_DIR/$WINE32_HANDLER") == enabled ]]
+# Prints enabled, disabled or absent: the kernel's state of the emulator's handler.
+wine32_handler_state() {
+    local entry=$WINE32_BINFMT_DIR/$WINE32_HANDLER
+    if [[ ! -r $entry ]]; then
+        echo absent
+    elif [[ $(head -n 1 "$entry") == enabled ]]; then
+        echo enabled
+    else
+        echo disabled
+    fi
+}
+
+# wine32_handler_set 0|1 - disables or enables the registered handler (binfmt_misc's interface).
+wine32_handler_set() {
+    echo "$1" >"$WINE32_BINFMT_DIR/$WINE32_HANDLER"
+}
+
+# Installs the emulator's packages when they are missing.
+wine32_install_emulator() {
+    local -a missing
+    mapfile -t missing < <(apt_missing_packages "${WINE32_EMULATOR_PACKAGES[@]}")
+    [[ ${#missing[@]} -gt 0 ]] || return 0
+    log "installing: ${missing[*]}"
+    apt_update_once
+    apt_get install -y -q "${missing[@]}"
+    summary_add "packages: installed ${missing[*]}"
 }
 
 # Registers and enables the handler; returns non-zero with a reason printed when it cannot.
 wine32_enable_handler() {
     if ! mountpoint -q "$WINE32_BINFMT_DIR"; then
-        mount -t binfmt_misc binfmt_misc "$WINE32_BINFMT_DIR" 2>/dev/null || {
+        mount -t binfmt_misc binfmt_misc "$WINE32_BINFMT_DIR" || {
             warn "cannot mount binfmt_misc at $WINE32_BINFMT_DIR (no kernel support or no privilege)"
             return 1
         }
@@ -36,7 +63,7 @@ wine32_enable_handler() {
     mkdir -p "$(dirname "$WINE32_INTERPRETER")"
     ln -sfn ../../bin/qemu-i386-static "$WINE32_INTERPRETER"
     # --fix-binary: the kernel opens the emulator now, so it works in any mount namespace later.
-    if [[ ! -e /var/lib/binfmts/$WINE32_HANDLER ]]; then
+    if [[ ! -e $WINE32_BINFMTS_DB/$WINE32_HANDLER ]]; then
         update-binfmts --install "$WINE32_HANDLER" "$WINE32_INTERPRETER" \
             --magic "$WINE32_MAGIC" --mask "$WINE32_MASK" --offset 0 \
             --credentials yes --fix-binary yes --preserve yes >&2 || {
@@ -44,15 +71,39 @@ wine32_enable_handler() {
             return 1
         }
     fi
-    wine32_handler_enabled || update-binfmts --enable "$WINE32_HANDLER" >&2 || true
-    wine32_handler_enabled || {
+    [[ $(wine32_handler_state) == enabled ]] || update-binfmts --enable "$WINE32_HANDLER" >&2 || true
+    [[ $(wine32_handler_state) == enabled ]] || {
         warn "the kernel did not take the $WINE32_HANDLER handler"
         return 1
     }
 }
 
-# The entry point: the i386 architecture, Debian's 32-bit Wine and the handler. Whether 32-bit
-# programs can run is said in the summary; the tests ask the machine itself (lib/wine.sh).
+# wine32_choose_runner - sets WINE32_RUNNER to kernel (the kernel runs i386 programs itself and
+# the emulator's handler is left disabled), qemu (the handler is registered and enabled because
+# the kernel cannot) or none (neither; the reason has been printed).
+wine32_choose_runner() {
+    if [[ $(wine32_handler_state) == enabled ]]; then
+        # The probe must not be answered by the emulator.
+        wine32_handler_set 0 || warn "cannot disable the $WINE32_HANDLER handler to ask the kernel"
+    fi
+    if [[ $(wine32_handler_state) != enabled ]] && i386_runs; then
+        WINE32_RUNNER=kernel
+        return 0
+    fi
+    if [[ $(wine32_handler_state) == enabled ]]; then
+        # It could not be disabled: it is what runs them, if anything does.
+        if i386_runs; then WINE32_RUNNER=qemu; else WINE32_RUNNER=none; fi
+        return 0
+    fi
+    wine32_install_emulator
+    if wine32_enable_handler && i386_runs; then
+        WINE32_RUNNER=qemu
+    else
+        WINE32_RUNNER=none
+    fi
+}
+
+# The entry point: the i386 architecture, Debian's 32-bit Wine, and a way to run it.
 wine32_ensure() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         log "adding the i386 architecture"
@@ -65,12 +116,13 @@ wine32_ensure() {
         log "installing: ${missing[*]}"
         apt_update_once
         # Without recommends: the preloader is one and is named; the rest is not needed.
-        apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null >&2
+        apt_get install -y -q --no-install-recommends "${missing[@]}"
         summary_add "packages: installed ${missing[*]}"
     fi
-    if wine32_handler_enabled || wine32_enable_handler; then
-        summary_add "32-bit programs: run through qemu-i386-static ($WINE32_BINFMT_DIR/$WINE32_HANDLER)"
-    else
-        summary_add "32-bit programs: CANNOT run here; the 32-bit Wine scenarios will be skipped"
-    fi
+    wine32_choose_runner
+    case $WINE32_RUNNER in
+        kernel) summary_add "32-bit programs: run by the kernel itself (the $WINE32_HANDLER emulator handler is not used)" ;;
+        qemu) summary_add "32-bit programs: the kernel cannot run them; run through qemu-i386-static ($WINE32_BINFMT_DIR/$WINE32_HANDLER)" ;;
+        *) summary_add "32-bit programs: CANNOT run here; the 32-bit Wine scenarios will be skipped" ;;
+    esac
 }

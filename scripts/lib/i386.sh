@@ -1,0 +1,38 @@
+# shellcheck shell=bash
+# i386.sh - whether this machine runs 32-bit (i386) Linux programs right now: the one check that
+# the set-up, run.sh and the Wine scenarios share. Sourced, never run.
+#
+# Kernels differ between machines of the same kind: one built with IA-32 emulation runs i386
+# code itself, another needs a binfmt_misc handler (qemu-i386-static) to run it at all. So the
+# answer comes from running a program, never from a package list or a kernel version.
+
+# i386_write_probe FILE - writes a 96-byte static i386 ELF program that makes one system call,
+# exit(42), through int 0x80: an ELF header, one loadable segment, and 12 bytes of code.
+i386_write_probe() {
+    local file=$1
+    {
+        # e_ident: ELF, 32-bit, little-endian, version 1, System V
+        printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+        # e_type EXEC, e_machine 386, e_version 1, e_entry 0x08048054, e_phoff 52, e_shoff 0
+        printf '\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00'
+        # e_flags 0, e_ehsize 52, e_phentsize 32, e_phnum 1, no section headers
+        printf '\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00'
+        # PT_LOAD of the whole file (96 bytes) at 0x08048000, read and execute, page aligned
+        printf '\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08'
+        printf '\x60\x00\x00\x00\x60\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00'
+        # mov eax, 1 (exit); mov ebx, 42; int 0x80
+        printf '\xb8\x01\x00\x00\x00\xbb\x2a\x00\x00\x00\xcd\x80'
+    } >"$file"
+    chmod +x "$file"
+}
+
+# i386_runs - whether the probe runs and exits 42. Its exit status, not its output, tells:
+# 126 (exec format error) means nothing on this machine runs i386 code.
+i386_runs() {
+    local dir status=0
+    dir=$(mktemp -d)
+    i386_write_probe "$dir/probe"
+    "$dir/probe" 2>/dev/null || status=$?
+    rm -rf "$dir"
+    [[ $status -eq 42 ]]
+}

@@ -1,0 +1,253 @@
+#!/usr/bin/env bash
+# The set-up's decisions against machine states made in a temporary folder: apt's sources, lists
+# and dpkg status through APT_CONFIG and DPKG_ADMINDIR, the kernel's handler table through a
+# folder of files, and the i386 probe's answer. Every apt call goes to a local file: repository
+# or to a loopback port where nothing listens, so the test needs no network and takes seconds.
+# A brand-new machine is the first row: only deb entries and no lists at all.
+#
+# usage: setup_test.sh   (as root or not; it touches nothing outside its temporary folder)
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+lib=$here/../../scripts/lib
+scripts=$here/../../scripts
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tevorlyn-setup-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+status=0
+ok() { echo "ok: $1"; }
+bad() { echo "FAILED: $1" >&2; status=1; }
+
+# machine NAME TYPES [SOURCE_VERSION...] - a machine state in $work/NAME: a deb822 source file whose
+# Types line is TYPES and whose one entry is a local flat repository offering xz-utils at each
+# SOURCE_VERSION, no lists fetched, an empty dpkg status. Prints the folder.
+machine() {
+    local name=$1 types=$2 m=$work/$1 v
+    shift 2
+    mkdir -p "$m"/etc/apt/{sources.list.d,apt.conf.d,preferences.d,trusted.gpg.d} \
+        "$m"/lists/partial "$m"/cache/archives/partial "$m"/repo "$m"/dpkg/updates
+    : >"$m/dpkg/status"
+    : >"$m/repo/Packages"
+    : >"$m/repo/Sources"
+    for v in "$@"; do
+        printf 'Package: xz-utils\nBinary: xz-utils, liblzma5, liblzma-dev\nVersion: %s\nMaintainer: M <m@example.org>\nArchitecture: any\nFormat: 3.0 (quilt)\nFiles:\n d41d8cd98f00b204e9800998ecf8427e 0 xz-utils_%s.dsc\n\n' \
+            "$v" "$v" >>"$m/repo/Sources"
+    done
+    cat >"$m/apt.conf" <<CONF
+Dir::Etc "$m/etc/apt";
+Dir::State "$m/state";
+Dir::State::Lists "$m/lists";
+Dir::State::status "$m/dpkg/status";
+Dir::Cache "$m/cache";
+APT::Sandbox::User "root";
+Acquire::Languages "none";
+Acquire::Retries "0";
+CONF
+    printf 'Types: %s\nURIs: file:%s/repo\nSuites: ./\nTrusted: yes\nAllow-Insecure: yes\n' \
+        "$types" "$m" >"$m/etc/apt/sources.list.d/debian.sources"
+    echo "$m"
+}
+
+# in_machine DIR SCRIPT - runs SCRIPT in a fresh bash with the set-up's libraries sourced and
+# every path pointed into DIR, under the set-up's own shell options. Prints what it printed.
+in_machine() {
+    local m=$1 script=$2
+    APT_CONFIG=$m/apt.conf DPKG_ADMINDIR=$m/dpkg \
+        DEB822_MAIN=$m/etc/apt/sources.list.d/debian.sources \
+        ONE_LINE_SOURCES=$m/etc/apt/sources.list DEBSRC_EXTRA=$m/etc/apt/sources.list.d/extra.list \
+        WINE32_BINFMT_DIR=$m/binfmt WINE32_BINFMTS_DB=$m/binfmts \
+        bash -c "set -euo pipefail
+            source '$lib/common.sh'; source '$lib/apt.sh'; source '$lib/deb-src.sh'
+            source '$lib/mingw-lzma.sh'; source '$lib/i386.sh'; source '$lib/wine32.sh'
+            $script" 2>&1
+}
+
+# --- A brand-new machine: only deb entries, no lists. apt-cache then exits 100; the set-up must
+# take that as "no source listed", add the deb-src entries, fetch the index and carry on.
+m=$(machine fresh deb 5.4.1-1 5.4.1-1+deb12u2 5.4.1-1+deb12u1)
+if out=$(in_machine "$m" 'v=$(lzma_newest_source_version); echo "[$v]"'); then
+    [[ $out == *"[]"* ]] && ok "no deb-src entry: no source version, and no failure" ||
+        bad "no deb-src entry: expected an empty version, got: $out"
+else
+    bad "no deb-src entry ends the set-up: $out"
+fi
+if out=$(in_machine "$m" 'lzma_wanted_version; echo "wanted=$LZMA_VERSION"'); then
+    [[ $out == *"wanted=5.4.1-1+deb12u2"* ]] && ok "a brand-new machine finds the newest source version" ||
+        bad "a brand-new machine: expected 5.4.1-1+deb12u2, got: $out"
+else
+    bad "a brand-new machine: lzma_wanted_version failed: $out"
+fi
+grep -qx 'Types: deb deb-src' "$m/etc/apt/sources.list.d/debian.sources" &&
+    ok "deb-src added beside deb in the deb822 file" || bad "the deb822 Types line was not extended"
+# Once the index lists the source, a re-run reads it offline: apt is not called again.
+if out=$(in_machine "$m" 'apt_get() { echo "apt-get called: $*"; return 1; }
+        lzma_wanted_version; echo "wanted=$LZMA_VERSION"; debsrc_add_entries'); then
+    [[ $out == *"wanted=5.4.1-1+deb12u2"* && $out != *"apt-get called"* ]] &&
+        ok "a prepared machine decides offline" || bad "a prepared machine: $out"
+else
+    bad "a prepared machine: $out"
+fi
+
+# --- An index that lists no xz-utils source: a clear error, not a silent stop.
+m=$(machine nosource deb)
+if out=$(in_machine "$m" 'lzma_wanted_version'); then
+    bad "no xz-utils source anywhere was accepted: $out"
+else
+    [[ $out == *"no deb-src entry offers xz-utils"* ]] && ok "no xz-utils source: named as such" ||
+        bad "no xz-utils source: unclear message: $out"
+fi
+
+# --- The one-line format: a separate deb-src file derived from the deb lines, once.
+m=$(machine oneline deb)
+rm "$m/etc/apt/sources.list.d/debian.sources"
+printf 'deb http://deb.example.org/debian bookworm main\n# deb http://commented.example.org/ x y\n' \
+    >"$m/etc/apt/sources.list"
+in_machine "$m" 'debsrc_add_entries; debsrc_add_entries' >/dev/null
+[[ $(cat "$m/etc/apt/sources.list.d/extra.list") == "deb-src http://deb.example.org/debian bookworm main" ]] &&
+    ok "one-line sources: one deb-src line per deb line" || bad "one-line sources: $(cat "$m/etc/apt/sources.list.d/extra.list")"
+
+# --- apt failures are named: a mirror that cannot be reached (nothing listens on the port).
+m=$(machine offline deb)
+printf 'Types: deb\nURIs: http://127.0.0.1:9/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n' \
+    >"$m/etc/apt/sources.list.d/debian.sources"
+if out=$(in_machine "$m" 'apt_update_once'); then
+    bad "an unreachable mirror was taken for success"
+else
+    [[ $out == *"apt-get update -q failed (exit "*"the network or the Debian mirror could not be reached"* ]] &&
+        ok "an unreachable mirror is named as a network failure" || bad "an unreachable mirror: $out"
+fi
+
+# --- Which packages are missing, from dpkg's status.
+m=$(machine packages deb)
+cat >"$m/dpkg/status" <<'STATUS'
+Package: present
+Status: install ok installed
+Architecture: amd64
+Version: 1
+
+Package: removed
+Status: deinstall ok config-files
+Architecture: amd64
+Version: 1
+
+Package: half
+Status: install ok half-configured
+Architecture: amd64
+Version: 1
+STATUS
+out=$(in_machine "$m" 'apt_missing_packages present removed half never | tr "\n" " "')
+[[ $out == "removed half never " ]] && ok "missing packages: removed, half-configured and unknown ones" ||
+    bad "missing packages: got [$out]"
+
+# --- The newest of several source versions, by dpkg's ordering.
+while IFS='|' read -r versions want; do
+    got=$(in_machine "$work" "printf '%s\n' $versions | lzma_max_version")
+    [[ $got == "$want" ]] && ok "newest of $versions is $want" || bad "newest of $versions: got $got, want $want"
+done <<'ROWS'
+5.4.1-1 5.4.1-1+deb12u2 5.4.1-1+deb12u1|5.4.1-1+deb12u2
+5.4.1-1 5.4.0-0.1 5.2.5-2.1|5.4.1-1
+5.6.0~beta-1 5.4.5-0.3|5.6.0~beta-1
+5.6.0~beta-1 5.6.0-1|5.6.0-1
+1:5.0-1 5.9-1|1:5.0-1
+|
+ROWS
+
+# --- The host's xz-utils packages brought to the source version, every architecture installed.
+# Rows: installed amd64 version | i386 installed version or - | the apt-get install it asks for.
+while IFS='|' read -r amd64 i386 want; do
+    m=$(machine "align-$amd64-$i386" deb)
+    echo amd64 >"$m/dpkg/arch"
+    for pkg in xz-utils liblzma5 liblzma-dev; do
+        printf 'Package: %s\nStatus: install ok installed\nArchitecture: amd64\nMulti-Arch: same\nVersion: %s\n\n' "$pkg" "$amd64" >>"$m/dpkg/status"
+    done
+    if [[ $i386 != - ]]; then
+        echo i386 >>"$m/dpkg/arch"
+        printf 'Package: liblzma5\nStatus: install ok installed\nArchitecture: i386\nMulti-Arch: same\nVersion: %s\n\n' "$i386" >>"$m/dpkg/status"
+    fi
+    got=$(in_machine "$m" 'apt_get() { [[ $1 == update ]] || echo "install ${*:5}"; }; lzma_align_host 5.4.1-1+deb12u2')
+    [[ $got == *"$want"* ]] && ok "host at $amd64 (i386: $i386) -> ${want:-nothing}" ||
+        bad "host at $amd64 (i386: $i386): want [$want], got [$got]"
+    [[ -n $want || $got != *install* ]] || bad "host at $amd64 (i386: $i386): asked apt for [$got]"
+done <<'ROWS'
+5.4.1-1+deb12u2|-|
+5.4.1-1|-|install xz-utils:amd64=5.4.1-1+deb12u2 liblzma5:amd64=5.4.1-1+deb12u2 liblzma-dev:amd64=5.4.1-1+deb12u2
+5.4.1-1+deb12u2|5.4.1-1|install liblzma5:i386=5.4.1-1+deb12u2
+5.4.1-1+deb12u2|5.4.1-1+deb12u2|
+ROWS
+
+# --- How 32-bit programs run: the probe with the emulator's handler out of the way decides.
+# Rows: kernel runs i386 itself | handler before (absent, enabled, disabled) | handler can be
+# registered | expected runner | handler after.
+while IFS='|' read -r kernel before can want after; do
+    m=$work/binfmt-$kernel-$before-$can
+    mkdir -p "$m/binfmt" "$m/binfmts"
+    case $before in
+        enabled) printf 'enabled\ninterpreter /usr/libexec/qemu-binfmt/i386-binfmt-P\n' >"$m/binfmt/qemu-i386" ;;
+        disabled) printf 'disabled\ninterpreter /usr/libexec/qemu-binfmt/i386-binfmt-P\n' >"$m/binfmt/qemu-i386" ;;
+    esac
+    got=$(in_machine "$m" "
+        # The kernel's interface, played by files: 0 and 1 switch the handler.
+        wine32_handler_set() { sed -i \"1s/.*/\$( [[ \$1 == 1 ]] && echo enabled || echo disabled)/\" \"\$WINE32_BINFMT_DIR/\$WINE32_HANDLER\"; }
+        wine32_install_emulator() { :; }
+        wine32_enable_handler() {
+            [[ $can == yes ]] || { warn 'cannot register'; return 1; }
+            printf 'enabled\n' >\"\$WINE32_BINFMT_DIR/\$WINE32_HANDLER\"
+        }
+        # i386 programs run when the kernel runs them, or when the emulator's handler is enabled.
+        i386_runs() { [[ $kernel == yes || \$(wine32_handler_state) == enabled ]]; }
+        wine32_choose_runner
+        echo \"runner=\$WINE32_RUNNER handler=\$(wine32_handler_state)\"")
+    [[ $got == *"runner=$want handler=$after"* ]] &&
+        ok "kernel runs i386: $kernel, handler $before, can register: $can -> $want, handler $after" ||
+        bad "kernel runs i386: $kernel, handler $before, can register: $can: want $want/$after, got: $got"
+done <<'ROWS'
+yes|absent|yes|kernel|absent
+yes|enabled|yes|kernel|disabled
+yes|disabled|yes|kernel|disabled
+no|absent|yes|qemu|enabled
+no|enabled|yes|qemu|enabled
+no|disabled|yes|qemu|enabled
+no|absent|no|none|absent
+ROWS
+
+# The probe itself: a real i386 program, which this machine runs or refuses.
+probe=$work/probe
+in_machine "$work" "i386_write_probe '$probe'" >/dev/null
+[[ -x $probe && $(stat -c %s "$probe") -eq 96 && $(head -c 4 "$probe" | od -An -c | tr -d ' ') == 177ELF &&
+    $(od -An -tx1 -j 18 -N 1 "$probe" | tr -d ' ') == 03 ]] &&
+    ok "the probe is a 96-byte i386 executable" || bad "the probe is not a 96-byte i386 executable"
+
+# --- No silent failure: a failing command names its file, line, status and text.
+cat >"$work/fails.sh" <<FAILS
+set -euo pipefail
+source '$lib/common.sh'
+report_failures demo
+inner() { sh -c 'exit 7'; }
+inner
+FAILS
+out=$(bash "$work/fails.sh" 2>&1) && bad "the failing script succeeded"
+[[ $out == *"[demo] FAILED: $work/fails.sh:4: exit status 7: sh -c 'exit 7', in inner called from $work/fails.sh:5"* ]] &&
+    ok "a failure names file, line, exit status, command and caller" || bad "failure report: $out"
+
+# --- Always a closing line: the test command with a set-up, and then a build, that fails.
+for stage in setup build; do
+    copy=$work/test-command-$stage
+    mkdir -p "$copy/scripts/lib" "$copy/bin"
+    printf '#!/bin/sh\nexit 0\n' >"$copy/bin/shellcheck"
+    chmod +x "$copy/bin/shellcheck"
+    cp "$scripts/test.sh" "$copy/scripts/"
+    cp "$lib/common.sh" "$copy/scripts/lib/"
+    printf 'echo setting up; %s\n' "$([[ $stage == setup ]] && echo 'exit 100' || echo 'exit 0')" >"$copy/scripts/setup.sh"
+    printf 'echo building "$@"; exit 2\n' >"$copy/scripts/build.sh"
+    printf 'exit 0\n' >"$copy/scripts/fuzz.sh"
+    out=$(cd "$copy" && PATH="$copy/bin:$PATH" bash scripts/test.sh 2>&1) && bad "test command with a failing $stage succeeded"
+    last=$(tail -n 1 <<<"$out")
+    case $stage in
+        setup) want="tests: 0 passed, 1 failed, 0 skipped" ;;
+        build) want="tests: 2 passed, 1 failed, 0 skipped" ;;  # fuzz smoke and shellcheck still run
+    esac
+    [[ $last == "$want" ]] && ok "a failing $stage still ends with the closing line" ||
+        bad "a failing $stage: last line [$last], want [$want]"
+done
+
+[[ $status -eq 0 ]] && echo "setup_test: all passed"
+exit "$status"

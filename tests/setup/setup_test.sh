@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# "A && ok || bad" is meant: ok only prints. Scripts in single quotes run in the machine's shell,
+# where their variables expand.
+# shellcheck disable=SC2015,SC2016
 # The set-up's decisions against machine states made in a temporary folder: apt's sources, lists
 # and dpkg status through APT_CONFIG and DPKG_ADMINDIR, the kernel's handler table through a
 # folder of files, and the i386 probe's answer. Every apt call goes to a local file: repository
@@ -21,7 +24,7 @@ bad() { echo "FAILED: $1" >&2; status=1; }
 # Types line is TYPES and whose one entry is a local flat repository offering xz-utils at each
 # SOURCE_VERSION, no lists fetched, an empty dpkg status. Prints the folder.
 machine() {
-    local name=$1 types=$2 m=$work/$1 v
+    local types=$2 m=$work/$1 v
     shift 2
     mkdir -p "$m"/etc/apt/{sources.list.d,apt.conf.d,preferences.d,trusted.gpg.d} \
         "$m"/lists/partial "$m"/cache/archives/partial "$m"/repo "$m"/dpkg/updates

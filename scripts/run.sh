@@ -20,6 +20,8 @@ bash scripts/build.sh
 file build/win32/TevorlynSetup.exe build/win64/TevorlynSetup.exe
 # shellcheck source=lib/wine.sh
 source "$root/scripts/lib/wine.sh"
+# shellcheck source=lib/xvfb.sh
+source "$root/scripts/lib/xvfb.sh"
 
 installer=$root/build/win32/TevorlynSetup.exe
 # Where a 32-bit program on 64-bit Windows installs, and the registry view of its own keys.
@@ -67,16 +69,8 @@ display_reachable() {
 
 start_xvfb() {
   work=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  local tries=0
-  while [[ ! -s $work/display ]]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
-    ((++tries < 100)) || { echo "Xvfb gave no display number" >&2; exit 1; }
-    sleep 0.1
-  done
-  DISPLAY=":$(head -n 1 "$work/display")"
-  export DISPLAY
+  xvfb_start "$work"
+  xvfb_pid=$XVFB_PID
 }
 
 drive() { scripts/wine-run.sh "$driver" "$@"; }

@@ -35,6 +35,8 @@ H_PIDS=()
 H_EXIT_SECONDS=30
 # shellcheck source=../../scripts/lib/wine.sh
 source "$H_ROOT/scripts/lib/wine.sh"
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$H_ROOT/scripts/lib/xvfb.sh"
 
 h_log() { printf '[%s %s] %s\n' "$H_NAME" "$(date +%T)" "$*"; }
 
@@ -81,17 +83,8 @@ h_cleanup() {
 
 # Starts Xvfb on a display number it picks itself and exports DISPLAY.
 h_start_xvfb() {
-  local display_file="$H_DIR/display" tries=0
-  : >"$display_file"
-  Xvfb -displayfd 3 -screen 0 "${H_SCREEN:-1024x768x24}" -nolisten tcp 3>"$display_file" >"$H_DIR/xvfb.log" 2>&1 &
-  H_XVFB_PID=$!
-  while [[ ! -s $display_file ]]; do
-    kill -0 "$H_XVFB_PID" 2>/dev/null || h_fail "Xvfb did not start: $(cat "$H_DIR/xvfb.log")"
-    ((++tries < 100)) || h_fail "Xvfb gave no display number"
-    sleep 0.1
-  done
-  DISPLAY=":$(head -n 1 "$display_file")"
-  export DISPLAY
+  xvfb_start "$H_DIR" "${H_SCREEN:-1024x768x24}" || h_fail "no X display"
+  H_XVFB_PID=$XVFB_PID
 }
 
 # A private copy of the tests' own base prefix, build/wineprefix-tests, which nothing ever

@@ -62,16 +62,26 @@ wine32_enable_handler() {
     fi
     mkdir -p "$(dirname "$WINE32_INTERPRETER")"
     ln -sfn ../../bin/qemu-i386-static "$WINE32_INTERPRETER"
-    # --fix-binary: the kernel opens the emulator now, so it works in any mount namespace later.
-    if [[ ! -e $WINE32_BINFMTS_DB/$WINE32_HANDLER ]]; then
-        update-binfmts --install "$WINE32_HANDLER" "$WINE32_INTERPRETER" \
-            --magic "$WINE32_MAGIC" --mask "$WINE32_MASK" --offset 0 \
-            --credentials yes --fix-binary yes --preserve yes >&2 || {
-            warn "update-binfmts could not record the $WINE32_HANDLER handler"
-            return 1
-        }
-    fi
-    [[ $(wine32_handler_state) == enabled ]] || update-binfmts --enable "$WINE32_HANDLER" >&2 || true
+    case $(wine32_handler_state) in
+        disabled)
+            # The kernel holds the handler already (the kernel is shared with other roots and
+            # containers, which may have registered it): switching it on is all that is needed,
+            # and registering it again would be refused.
+            wine32_handler_set 1 || warn "cannot enable the $WINE32_HANDLER handler"
+            ;;
+        absent)
+            if [[ -e $WINE32_BINFMTS_DB/$WINE32_HANDLER ]]; then
+                update-binfmts --enable "$WINE32_HANDLER" >&2 || warn "update-binfmts could not enable the $WINE32_HANDLER handler"
+            else
+                # --fix-binary: the kernel opens the emulator now, so it works in any mount
+                # namespace later.
+                update-binfmts --install "$WINE32_HANDLER" "$WINE32_INTERPRETER" \
+                    --magic "$WINE32_MAGIC" --mask "$WINE32_MASK" --offset 0 \
+                    --credentials yes --fix-binary yes --preserve yes >&2 ||
+                    warn "update-binfmts could not record the $WINE32_HANDLER handler"
+            fi
+            ;;
+    esac
     [[ $(wine32_handler_state) == enabled ]] || {
         warn "the kernel did not take the $WINE32_HANDLER handler"
         return 1

@@ -212,6 +212,41 @@ no|disabled|yes|qemu|enabled
 no|absent|no|none|absent
 ROWS
 
+# --- Registering the handler. The kernel is shared: a handler by the same name may already be
+# there, registered by another root or container on this kernel, without an entry in this
+# machine's database; registering again is then refused by the kernel (EEXIST).
+# Rows: handler in the kernel (absent, disabled) | entry in this machine's database (yes, no) |
+# expected handler after | the update-binfmts call expected (none, install, enable).
+while IFS='|' read -r kernel db after call; do
+    m=$work/enable-$kernel-$db
+    mkdir -p "$m/binfmt" "$m/binfmts" "$m/libexec"
+    [[ $kernel == disabled ]] && printf 'disabled\ninterpreter x\n' >"$m/binfmt/qemu-i386"
+    [[ $db == yes ]] && : >"$m/binfmts/qemu-i386"
+    got=$(in_machine "$m" "
+        WINE32_INTERPRETER=$m/libexec/qemu-binfmt/i386-binfmt-P
+        mountpoint() { return 0; }
+        wine32_handler_set() { sed -i \"1s/.*/\$( [[ \$1 == 1 ]] && echo enabled || echo disabled)/\" \"\$WINE32_BINFMT_DIR/\$WINE32_HANDLER\"; }
+        update-binfmts() {
+            echo \"call=\${1#--}\"
+            case \$1 in
+                --install) [[ ! -e \$WINE32_BINFMT_DIR/\$2 ]] || { echo 'File exists'; return 2; }
+                    : >\"\$WINE32_BINFMTS_DB/\$2\" ;;
+                --enable) [[ -e \$WINE32_BINFMTS_DB/\$2 ]] || return 2 ;;
+            esac
+            printf 'enabled\n' >\"\$WINE32_BINFMT_DIR/\$2\"
+        }
+        wine32_enable_handler && echo \"handler=\$(wine32_handler_state)\" || echo \"handler=\$(wine32_handler_state) refused\"")
+    calls=$(grep -o 'call=[a-z]*' <<<"$got" | tr '\n' ' ' || true)
+    [[ $got == *"handler=$after"* && ${calls:-call=none } == "call=$call " ]] &&
+        ok "register the handler: kernel $kernel, database entry $db -> $after ($call)" ||
+        bad "register the handler: kernel $kernel, database entry $db: want $after ($call), got: $got"
+done <<'ROWS'
+absent|no|enabled|install
+absent|yes|enabled|enable
+disabled|no|enabled|none
+disabled|yes|enabled|none
+ROWS
+
 # The probe itself: a real i386 program, which this machine runs or refuses.
 probe=$work/probe
 in_machine "$work" "i386_write_probe '$probe'" >/dev/null

@@ -68,7 +68,9 @@ BOOL FindOwnLocation(Uninstaller *uninstaller, HMODULE module);
 // Writes first, second and third one after the other into out (units in all, terminator
 // included); FALSE, with out emptied, when they do not fit. second and third may be null.
 BOOL JoinPath(LPWSTR out, DWORD units, LPCWSTR first, LPCWSTR second, LPCWSTR third);
-// Whether the folder (with its trailing backslash) is a drive's or a share's root.
+// Whether the folder (with its trailing backslash) is the root of a volume: a drive's or a
+// share's root in any spelling, a volume's GUID name, a mount-point folder, or a path the
+// system cannot place on a volume at all.
 BOOL IsVolumeRoot(LPCWSTR folder);
 
 // Whether this uninstaller runs from the recorded installation folder ("AppPath"), compared

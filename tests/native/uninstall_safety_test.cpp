@@ -217,8 +217,9 @@ TEST(UninstallSafety, ACopyStartedElsewhereRemovesNothing) {
   }
 }
 
-// An installation straight into a drive's or a share's root: the programs and the uninstaller
-// go, the root itself is never handed to the system for removal.
+// An installation straight into a drive's or a share's root, or into a folder where another
+// volume is mounted: the programs and the uninstaller go, the root itself is never handed to
+// the system for removal.
 TEST(UninstallSafety, AVolumeRootIsNeverScheduled) {
   struct Case {
     const char *name;
@@ -226,12 +227,14 @@ TEST(UninstallSafety, AVolumeRootIsNeverScheduled) {
   } cases[] = {
       {"a drive's root", "D:\\"},
       {"a share's root", "\\\\server\\apps\\"},
+      {"a mount-point folder", "C:\\Mounted\\"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     FreshMachine();
     winsim::AddDrive('D', 1ull << 30);
     winsim::AddShare("server", "apps", 1ull << 30);
+    winsim::AddMountPoint("C:\\Mounted");
     // What an installation into the root leaves there (made directly: the wizard's path
     // checks are not what is tested here).
     for (const char *name : kNames) winsim::WriteWholeFile(c.root + name + ".exe", {'M', 'Z'});
@@ -252,12 +255,25 @@ TEST(UninstallSafety, AVolumeRootIsNeverScheduled) {
 }
 
 // Every spelling of a volume's root that a module path can have, and folders that only look
-// close to one.
+// close to one. A path the system cannot place on a volume is never removed either.
 TEST(UninstallSafety, VolumeRootsInEverySpelling) {
+  winsim::Reset();
+  winsim::AddMountPoint("C:\\Mounted");
+  const std::string guid = winsim::VolumeGuidPath('C');
   struct Case {
-    const char *folder;
+    std::string folder;
     BOOL root;
   } cases[] = {
+      {"\\\\.\\C:\\", TRUE},
+      {"\\\\.\\C:\\Apps\\", FALSE},
+      {guid, TRUE},
+      {guid + "Apps\\", FALSE},
+      {"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\", TRUE},
+      {"C:\\Mounted\\", TRUE},
+      {"c:/MOUNTED/", TRUE},
+      {"\\\\?\\C:\\Mounted\\", TRUE},
+      {"C:\\Mounted\\Apps\\", FALSE},
+      {"C:\\Mounted2\\", FALSE},
       {"C:\\", TRUE},
       {"d:/", TRUE},
       {"\\\\server\\share\\", TRUE},
@@ -269,8 +285,8 @@ TEST(UninstallSafety, VolumeRootsInEverySpelling) {
       {"\\\\server\\share\\Apps\\", FALSE},
       {"\\\\?\\C:\\Apps\\", FALSE},
       {"\\\\?\\UNC\\server\\share\\Apps\\", FALSE},
-      {"\\\\server\\", FALSE},
-      {"\\\\\\share\\", FALSE},
+      {"\\\\server\\", TRUE},
+      {"\\\\\\share\\", TRUE},
       {"Apps\\", FALSE},
   };
   for (const Case &c : cases) EXPECT_EQ(c.root, IsVolumeRoot(winsim::Wide(c.folder).data())) << c.folder;

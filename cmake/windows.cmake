@@ -28,7 +28,7 @@ set(TEVORLYN_SIZE_LINK -s -Wl,--gc-sections)
 # initialisation, imports from msvcrt and unwind tables. The handful of C library functions the
 # compiler and liblzma still call come from shell/mem_functions.cpp; libgcc stays for the stack
 # probe and the 64-bit arithmetic helpers of the 32-bit build.
-set(TEVORLYN_NO_CRT_SOURCES shell/process_entry.cpp shell/mem_functions.cpp)
+set(TEVORLYN_NO_CRT_SOURCES shell/process_entry.cpp shell/mem_functions.cpp shell/stack_protector.cpp)
 if(TEVORLYN_BUILD STREQUAL "win32")
   set(TEVORLYN_ENTRY_SYMBOL _SetupProcessEntry)  # C names carry an underscore on i386
 else()
@@ -49,8 +49,13 @@ if(TEVORLYN_BUILD STREQUAL "win32")
 else()
   list(APPEND TEVORLYN_HARDEN_LINK -Wl,--high-entropy-va)
 endif()
+# A canary below the local arrays of every function that has them, checked on return. Images
+# without a C runtime bring the guard and the failure routine themselves
+# (shell/stack_protector.cpp); the others link GCC's libssp, which seeds its guard from the
+# system's random source before main.
+set(TEVORLYN_STACK_PROTECTOR -fstack-protector-strong)
 set(TEVORLYN_WINDOWS_COMPILE ${TEVORLYN_WARNINGS} ${TEVORLYN_PRODUCT_FLAGS} -Os ${TEVORLYN_REPRO_COMPILE}
-    ${TEVORLYN_SIZE_COMPILE})
+    ${TEVORLYN_SIZE_COMPILE} ${TEVORLYN_STACK_PROTECTOR})
 
 # Authenticode: given a certificate and its key (PEM) or a PKCS#12 bundle, the build signs the
 # executable in place, so TevorlynSetup.exe is the file that ships either way; given neither,
@@ -81,6 +86,8 @@ target_compile_options(setup_core PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
 # .bss; the state pointer is the product's only variable, and in .bss it leaves .data empty,
 # which then takes no room in the file at all.
 set_source_files_properties(shell/setup_state.cpp TARGET_DIRECTORY setup_core PROPERTIES COMPILE_OPTIONS -fno-data-sections)
+# The same for the stack protector's guard, the other variable.
+set_source_files_properties(shell/stack_protector.cpp PROPERTIES COMPILE_OPTIONS -fno-data-sections)
 target_compile_definitions(setup_core PUBLIC UNICODE _UNICODE)
 # libgcc last, for the executable that links without the default libraries.
 target_link_libraries(setup_core PUBLIC mingw_lzma comctl32 ole32 shell32 advapi32 gdi32 user32 uuid kernel32 gcc)
@@ -174,6 +181,14 @@ if(TEVORLYN_BUILD STREQUAL "win32")
                      --inside ${TEVORLYN_PAYLOAD_DIR}/image.bin $<TARGET_FILE:${program_target}>)
   endforeach()
 
+  # Every 32-bit image has stack-protected code: the installer and payload entries 1 to 9.
+  set(protected_images TevorlynSetup ${TEVORLYN_PACK_TARGETS})
+  foreach(image_target IN LISTS protected_images)
+    add_test(NAME release_stack_protector_${image_target}
+             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_stack_protector.py
+                     $<TARGET_FILE:${image_target}> $<TARGET_FILE_DIR:${image_target}>/$<TARGET_FILE_BASE_NAME:${image_target}>.map)
+  endforeach()
+
   # Two clean builds of these sources in fresh folders are byte-identical (and match this
   # one when it is unsigned). Each is a whole win32 build, hence the long time limit.
   set(reference $<TARGET_FILE:TevorlynSetup>)
@@ -189,9 +204,12 @@ if(TEVORLYN_BUILD STREQUAL "win32")
            COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_own_cost.py
                    $<TARGET_FILE:TevorlynSetup> ${PROJECT_SOURCE_DIR}/tests/release/own_cost_limit.txt)
   # Authenticode with a throwaway certificate: signs, verifies, and the PE checks still hold.
+  # It also makes a whole signed build, hence the long time limit.
   add_test(NAME release_signing
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/release/signing.sh $<TARGET_FILE:TevorlynSetup>
-                   ${TEVORLYN_PAYLOAD_DIR}/payload.bin)
+                   ${TEVORLYN_PAYLOAD_DIR}/payload.bin ${PROJECT_SOURCE_DIR} ${CMAKE_TOOLCHAIN_FILE}
+                   ${PAYLOAD_BUILDER} ${TEVORLYN_DEPS_DIR})
+  set_tests_properties(release_signing PROPERTIES TIMEOUT 1800)
 endif()
 
 # Dialog templates, icon, manifest and version resource read back from the executable.

@@ -11,10 +11,13 @@ function(tevorlyn_pack_program target output_name)
     # $<1:...> keeps multi-config generators from adding a per-configuration folder.
     RUNTIME_OUTPUT_DIRECTORY "$<1:${CMAKE_CURRENT_BINARY_DIR}>")
   target_compile_options(${target} PRIVATE
-    -Os -fno-exceptions -fno-rtti -municode -Wall -Wextra -Werror
+    -Os -fno-exceptions -fno-rtti -municode -Wall -Wextra -Werror ${TEVORLYN_STACK_PROTECTOR}
     -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+  # The stack protector's flag at the link brings libssp; the map beside the program lets the
+  # release checks find the guard.
   target_link_options(${target} PRIVATE
-    -static -mwindows -municode -s -Wl,--no-insert-timestamp ${TEVORLYN_HARDEN_LINK})
+    -static -mwindows -municode -s -Wl,--no-insert-timestamp ${TEVORLYN_HARDEN_LINK} ${TEVORLYN_STACK_PROTECTOR}
+    -Wl,-Map=${CMAKE_CURRENT_BINARY_DIR}/${output_name}.map)
   target_link_libraries(${target} PRIVATE shell32)
   if(TEVORLYN_SIGN_ARGS)
     add_custom_command(TARGET ${target} POST_BUILD

@@ -19,6 +19,8 @@ const DWORD SETUP_LAST_STEP = 8;
 
 // FALSE when later DLL loads could not be kept to System32: start-up then ends.
 BOOL RestrictDllSearch(void);
+// The Windows builds' entry calls it first: a random value for the stack protector's guard.
+void SeedStackGuard(void);
 void RunMessageLoop(SetupState *state, MSG *msg);
 BOOL PrepareSetup(void);
 void ReportInitFailure(void);

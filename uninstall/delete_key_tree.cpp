@@ -7,22 +7,11 @@
 // Key names are at most 255 units.
 const DWORD KEY_NAME_UNITS = 256;
 
-// Whether the key, opened as itself, is a registry link (its "SymbolicLinkValue" is REG_LINK).
-static BOOL IsLink(HKEY key) {
-  DWORD type = REG_NONE;
-  return RegQueryValueExW(key, L"SymbolicLinkValue", NULL, &type, NULL, NULL) == ERROR_SUCCESS && type == REG_LINK;
-}
-
 LONG DeleteKeyTree(HKEY parent, LPCWSTR sub_key) {
   HKEY key;
-  LONG result =
-      RegOpenKeyExW(parent, sub_key, REG_OPTION_OPEN_LINK, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &key);
-  if (result != ERROR_SUCCESS) return result;
   // Deleting a link by name would delete its target; it stays, and so does everything above it.
-  if (IsLink(key)) {
-    RegCloseKey(key);
-    return ERROR_ACCESS_DENIED;
-  }
+  LONG result = OpenKeyAsItself(parent, sub_key, KEY_ENUMERATE_SUB_KEYS, &key);
+  if (result != ERROR_SUCCESS) return result;
   LONG first_failure = ERROR_SUCCESS;
   // Each deleted subkey shifts the ones behind it down; one that stays is stepped over. A
   // subkey that cannot be found although it is listed (gone meanwhile) is listed no more the

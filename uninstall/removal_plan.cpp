@@ -14,9 +14,11 @@ const RegistryRemoval UNINSTALL_REGISTRY_ENTRIES[] = {
     {REMOVE_KEY_TREE, L"Software\\Classes\\LockQZV.File", NULL},
     {REMOVE_EXTENSION_IF_OURS, L"Software\\Classes\\.fro", L"Frostbin.File"},
     {REMOVE_KEY_TREE, L"Software\\Classes\\Frostbin.File", NULL},
-    // The record of the installation: last, so that it stays while anything else does.
-    {REMOVE_VALUE, UNINSTALL_VENDOR_KEY, UNINSTALL_APP_PATH_VALUE},
+    // The record of the installation: last, so that it stays while anything else does. The
+    // uninstall entry goes before "AppPath": an entry left behind always leads to an
+    // uninstaller that still finds its installation.
     {REMOVE_KEY_TREE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn", NULL},
+    {REMOVE_VALUE, UNINSTALL_VENDOR_KEY, UNINSTALL_APP_PATH_VALUE},
 };
 
 const DWORD UNINSTALL_REGISTRY_ENTRY_COUNT = sizeof UNINSTALL_REGISTRY_ENTRIES / sizeof UNINSTALL_REGISTRY_ENTRIES[0];

@@ -40,17 +40,19 @@ static BOOL FolderOf(Uninstaller *uninstaller, LPCWSTR path) {
   return cut > 0;
 }
 
-// A file in use: moved aside, then its removal scheduled. When it cannot be moved (opened
-// without delete sharing) it is scheduled under its own name.
+// A file in use: moved aside, then its removal scheduled under the name it was moved to. A file
+// that cannot be moved aside (opened without delete sharing, access denied) is never scheduled
+// under its own name: an installation made again before the restart writes that name, and the
+// new file would go at the restart. It stays, and is reported as not removed.
 static BOOL ScheduleRemoval(Uninstaller *uninstaller, LPCWSTR path) {
   WCHAR folder[UNINSTALL_PATH_UNITS];
-  if (FolderOf(uninstaller, path) && CopyText(folder, UNINSTALL_PATH_UNITS, uninstaller->aside) &&
-      MoveAside(uninstaller, folder, path)) {
-    if (MoveFileExW(uninstaller->aside, NULL, MOVEFILE_DELAY_UNTIL_REBOOT)) return TRUE;
-    // Back under its own name, so that what is reported is where it is.
-    if (!MoveFileExW(uninstaller->aside, path, 0)) return FALSE;
-  }
-  return MoveFileExW(path, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
+  if (!FolderOf(uninstaller, path) || !CopyText(folder, UNINSTALL_PATH_UNITS, uninstaller->aside) ||
+      !MoveAside(uninstaller, folder, path))
+    return FALSE;
+  if (MoveFileExW(uninstaller->aside, NULL, MOVEFILE_DELAY_UNTIL_REBOOT)) return TRUE;
+  // Back under its own name, so that what is reported is where it is.
+  MoveFileExW(uninstaller->aside, path, 0);
+  return FALSE;
 }
 
 void RemoveOurFile(Uninstaller *uninstaller, LPCWSTR path) {

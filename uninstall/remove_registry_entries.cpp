@@ -6,13 +6,13 @@
 // ProgIDs are at most 39 units; anything longer is not ours.
 const DWORD PROG_ID_UNITS = 64;
 
-// Deletes the key when nothing is left in it: no values, no subkeys.
-static LONG DeleteKeyIfEmpty(HKEY key, LPCWSTR key_path) {
+// Deletes the key `leaf` below `parent` when nothing is left in it: no values, no subkeys.
+static LONG DeleteKeyIfEmpty(HKEY key, HKEY parent, LPCWSTR leaf) {
   DWORD sub_keys = 0, values = 0;
   LONG result = RegQueryInfoKeyW(key, NULL, NULL, NULL, &sub_keys, NULL, NULL, &values, NULL, NULL, NULL, NULL);
   if (result != ERROR_SUCCESS) return result;
   if (sub_keys || values) return ERROR_SUCCESS;
-  return RegDeleteKeyW(HKEY_LOCAL_MACHINE, key_path);
+  return RegDeleteKeyW(parent, leaf);
 }
 
 // Whether the key's default value is the text `prog_id` (compared as ProgIDs are, ignoring case).
@@ -25,46 +25,52 @@ static BOOL NamesProgId(HKEY key, LPCWSTR prog_id) {
   return type == REG_SZ && lstrcmpiW(data, prog_id) == 0;
 }
 
-// The default value while it names our ProgID; another program's association stays whole.
-static LONG RemoveExtension(const RegistryRemoval *entry) {
+// A value entry: the extension's default value while it names our ProgID (another program's
+// association stays whole), or the named value; then the key when it is empty.
+static LONG RemoveValueOf(HKEY parent, LPCWSTR leaf, const RegistryRemoval *entry) {
   HKEY key;
-  LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry->key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key);
+  LONG result = OpenKeyAsItself(parent, leaf, KEY_SET_VALUE, &key);
   if (result != ERROR_SUCCESS) return result;
-  if (NamesProgId(key, entry->detail)) {
-    result = RegDeleteValueW(key, NULL);
-    if (result == ERROR_SUCCESS) result = DeleteKeyIfEmpty(key, entry->key);
+  if (entry->kind == REMOVE_EXTENSION_IF_OURS) {
+    if (NamesProgId(key, entry->detail)) {
+      result = RegDeleteValueW(key, NULL);
+      if (result == ERROR_SUCCESS) result = DeleteKeyIfEmpty(key, parent, leaf);
+    }
+  } else {
+    result = RegDeleteValueW(key, entry->detail);
+    if (result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND) result = DeleteKeyIfEmpty(key, parent, leaf);
   }
   RegCloseKey(key);
   return result;
 }
 
-static LONG RemoveValue(const RegistryRemoval *entry) {
-  HKEY key;
-  LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry->key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key);
-  if (result != ERROR_SUCCESS) return result;
-  result = RegDeleteValueW(key, entry->detail);
-  if (result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND) result = DeleteKeyIfEmpty(key, entry->key);
-  RegCloseKey(key);
-  return result;
-}
-
+// Every key on the entry's path is opened as itself, and what goes goes through the checked
+// handle of its parent.
 static LONG RemoveEntry(const RegistryRemoval *entry) {
+  HKEY parent;
+  LPCWSTR leaf;
+  LONG result = OpenParentKey(entry->key, &parent, &leaf);
+  if (result != ERROR_SUCCESS) return result;
   switch (entry->kind) {
     case REMOVE_KEY_TREE:
-      return DeleteKeyTree(HKEY_LOCAL_MACHINE, entry->key);
+      result = DeleteKeyTree(parent, leaf);
+      break;
     case REMOVE_EXTENSION_IF_OURS:
-      return RemoveExtension(entry);
     case REMOVE_VALUE:
-      return RemoveValue(entry);
+      result = RemoveValueOf(parent, leaf, entry);
+      break;
   }
-  return ERROR_INVALID_PARAMETER;
+  RegCloseKey(parent);
+  return result;
 }
 
-void RemoveRegistryEntries(Uninstaller *uninstaller, DWORD first, DWORD end) {
+BOOL RemoveRegistryEntries(Uninstaller *uninstaller, DWORD first, DWORD end) {
+  BOOL all = TRUE;
   for (DWORD i = first; i < end; ++i) {
     const RegistryRemoval *entry = &UNINSTALL_REGISTRY_ENTRIES[i];
     LONG result = RemoveEntry(entry);
     if (result == ERROR_SUCCESS || IsAlreadyGone((DWORD)result)) continue;
+    all = FALSE;
     // "HKEY_LOCAL_MACHINE\<key>", for a value followed by ", value <name>".
     BOOL is_value = entry->kind == REMOVE_VALUE;
     if (JoinPath(uninstaller->path, UNINSTALL_PATH_UNITS, L"HKEY_LOCAL_MACHINE\\", entry->key,
@@ -73,4 +79,5 @@ void RemoveRegistryEntries(Uninstaller *uninstaller, DWORD first, DWORD end) {
     else
       ReportFailure(uninstaller, entry->key, NULL);
   }
+  return all;
 }

@@ -36,8 +36,19 @@ int RunUninstaller(HINSTANCE instance) {
   // that the person can try again.
   uninstaller.kept_record = uninstaller.failed.items != 0 || !ScheduleSelfRemoval(&uninstaller);
   if (!uninstaller.kept_record) {
-    RemoveRegistryEntries(&uninstaller, record, UNINSTALL_REGISTRY_ENTRY_COUNT);
-    ScheduleFolderRemoval(&uninstaller);
+    // The record goes entry by entry and stops at the first that stays. Then the uninstaller
+    // comes back under its own name, so that what is left of the record leads to a program
+    // that exists. While the uninstall entry (the record's first) stays, the closing note says
+    // both were kept; after it went, the uninstaller is listed with what stays.
+    DWORD at = record;
+    while (at < UNINSTALL_REGISTRY_ENTRY_COUNT && RemoveRegistryEntries(&uninstaller, at, at + 1)) ++at;
+    if (at == UNINSTALL_REGISTRY_ENTRY_COUNT) {
+      ScheduleFolderRemoval(&uninstaller);
+    } else {
+      RestoreSelf(&uninstaller);
+      uninstaller.kept_record = at == record;
+      if (!uninstaller.kept_record) ReportFailure(&uninstaller, uninstaller.program, NULL);
+    }
   }
   ShowOutcome(&uninstaller);
   return 0;

@@ -2,7 +2,8 @@
 /// ScheduleSelfRemoval: a running program cannot delete its own file, so the uninstaller moves
 /// itself aside to a name of its own and hands that name to the system for removal at the next
 /// restart. Scheduled under "uninstall.exe", the removal would take the uninstaller of an
-/// installation made again before the restart. ScheduleFolderRemoval: the folder goes too when
+/// installation made again before the restart. RestoreSelf puts it back when the record of the
+/// installation could not go after all. ScheduleFolderRemoval: the folder goes too when
 /// nothing but our leftovers is in it now (and the system removes it only if it is empty then),
 /// and never when it is a drive's or a share's root.
 #include "shell/text_copy.h"
@@ -21,6 +22,8 @@ BOOL ScheduleSelfRemoval(Uninstaller *uninstaller) {
   ReportFailure(uninstaller, uninstaller->program, kNotScheduled);
   return FALSE;
 }
+
+void RestoreSelf(Uninstaller *uninstaller) { MoveFileExW(uninstaller->aside, uninstaller->program, 0); }
 
 void ScheduleFolderRemoval(Uninstaller *uninstaller) {
   if (IsVolumeRoot(uninstaller->folder)) return;

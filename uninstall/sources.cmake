@@ -13,5 +13,6 @@ set(TEVORLYN_UNINSTALL_SOURCES
   ${PROJECT_SOURCE_DIR}/uninstall/remove_shortcuts.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/remove_registry_entries.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/delete_key_tree.cpp
+  ${PROJECT_SOURCE_DIR}/uninstall/open_key.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/schedule_self_removal.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/removal_report.cpp)

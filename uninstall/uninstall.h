@@ -68,7 +68,9 @@ BOOL FindOwnLocation(Uninstaller *uninstaller, HMODULE module);
 // Writes first, second and third one after the other into out (units in all, terminator
 // included); FALSE, with out emptied, when they do not fit. second and third may be null.
 BOOL JoinPath(LPWSTR out, DWORD units, LPCWSTR first, LPCWSTR second, LPCWSTR third);
-// Whether the folder (with its trailing backslash) is a drive's or a share's root.
+// Whether the folder (with its trailing backslash) is the root of a volume: a drive's or a
+// share's root in any spelling, a volume's GUID name, a mount-point folder, or a path the
+// system cannot place on a volume at all.
 BOOL IsVolumeRoot(LPCWSTR folder);
 
 // Whether this uninstaller runs from the recorded installation folder ("AppPath"), compared
@@ -87,17 +89,28 @@ BOOL HoldsOnlyOurs(LPCWSTR folder, LPCWSTR own_name, BOOL *listed);
 
 void RemoveProgramFiles(Uninstaller *uninstaller);
 void RemoveShortcuts(Uninstaller *uninstaller);
-// The plan's registry entries from `first` up to (not including) `end`.
-void RemoveRegistryEntries(Uninstaller *uninstaller, DWORD first, DWORD end);
+// The plan's registry entries from `first` up to (not including) `end`; FALSE when any stayed.
+BOOL RemoveRegistryEntries(Uninstaller *uninstaller, DWORD first, DWORD end);
 // Moves the running uninstaller aside and schedules it; FALSE (reported) when it cannot.
 BOOL ScheduleSelfRemoval(Uninstaller *uninstaller);
+// Moves the uninstaller back from where ScheduleSelfRemoval put it, under its own name; the
+// removal scheduled for the name aside then finds nothing there.
+void RestoreSelf(Uninstaller *uninstaller);
 // Schedules the installation folder when nothing of anyone else's is left in it.
 void ScheduleFolderRemoval(Uninstaller *uninstaller);
 
-// Deletes the key `sub_key` below `parent` with all its subkeys, deepest first, never
-// following a registry link. ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when there was no such key,
-// or the first failure met; on a failure as much as could go has gone.
+// Deletes the key `sub_key` (one name) below `parent` with all its subkeys, deepest first,
+// never following a registry link; each key is deleted by its name below the checked handle
+// of its parent. ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when there was no such key, or the first
+// failure met; on a failure as much as could go has gone.
 LONG DeleteKeyTree(HKEY parent, LPCWSTR sub_key);
+// Opens the key `name` below `parent` as itself (REG_OPTION_OPEN_LINK), with KEY_QUERY_VALUE
+// and `access`; a registry link is closed again and refused with ERROR_ACCESS_DENIED.
+LONG OpenKeyAsItself(HKEY parent, LPCWSTR name, REGSAM access, HKEY *key);
+// For a key path below HKEY_LOCAL_MACHINE: opens every key above its last name as itself, from
+// the top down, refusing a link among them, and leaves the last of them (the parent) open in
+// *parent and the last name in *leaf. ERROR_FILE_NOT_FOUND when a key on the way is missing.
+LONG OpenParentKey(LPCWSTR path, HKEY *parent, LPCWSTR *leaf);
 
 // Whether a failed removal means the item was not there (nothing to report).
 BOOL IsAlreadyGone(DWORD error);

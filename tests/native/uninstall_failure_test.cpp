@@ -87,20 +87,22 @@ TEST(UninstallFailure, WhatStaysIsListedAndTheRestGoes) {
        {kProgram},
        {kVendorKey, kUninstallKey},
        {}},
+      // The uninstaller has moved itself aside by then: it comes back, so that the entry that
+      // stays leads to it (the removal scheduled for the name aside finds nothing there).
       {"the uninstall key cannot be deleted",
-       [] { winsim::FailPath("RegDeleteKeyW", kUninstallKey.substr(5), ERROR_ACCESS_DENIED); },
+       [] { winsim::FailPath("RegDeleteKeyW", "Tevorlyn", ERROR_ACCESS_DENIED); },
        {"HKEY_LOCAL_MACHINE\\" + kUninstallKey.substr(5)},
-       false,
-       {kAside},
-       {kUninstallKey},
-       {kAside, kTree}},
+       true,
+       {kProgram},
+       {kVendorKey, kUninstallKey},
+       {kAside}},
       {"AppPath cannot be deleted",
        [] { winsim::FailPath("RegDeleteValueW", "AppPath", ERROR_ACCESS_DENIED); },
-       {"HKEY_LOCAL_MACHINE\\Software\\Tevorlyn, value AppPath"},
+       {"HKEY_LOCAL_MACHINE\\Software\\Tevorlyn, value AppPath", kProgram},
        false,
-       {kAside},
+       {kProgram},
        {kVendorKey},
-       {kAside, kTree}},
+       {kAside}},
       {"the folder's removal cannot be scheduled",
        [] { winsim::FailPath("MoveFileExW", kTree, ERROR_ACCESS_DENIED); },
        {kTree + kNotScheduled},
@@ -145,6 +147,14 @@ TEST(UninstallFailure, WhatStaysIsListedAndTheRestGoes) {
     for (const char *key : ours) {
       bool expected = std::find(c.keys.begin(), c.keys.end(), key) != c.keys.end();
       EXPECT_EQ(expected, winsim::RegistryKeyExists(key)) << key;
+    }
+    // An uninstall entry that stays leads to an uninstaller that exists and still finds its
+    // installation, however often it is run again.
+    if (winsim::RegistryKeyExists(kUninstallKey)) {
+      std::string command = SzValue(kUninstallKey, "UninstallString");
+      EXPECT_TRUE(winsim::FileExists(command.substr(command.front() == '"', command.size() - 2 * (command.front() == '"'))))
+          << command;
+      EXPECT_NE("(missing)", SzValue(kVendorKey, "AppPath"));
     }
   }
 }

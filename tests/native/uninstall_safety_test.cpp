@@ -29,7 +29,6 @@ std::vector<std::string> PendingPaths() {
 // A file that cannot simply be deleted still goes: read-only ones lose the attribute, ones in
 // use go at the restart (moved aside first where they can be), and the report says which.
 TEST(UninstallSafety, ReadOnlyAndInUseFilesGo) {
-  HANDLE held = INVALID_HANDLE_VALUE;
   const std::string tumbly = kFolder + "Tumbly.exe";
   const std::string aside1 = kFolder + "tevorlyn-removed-1.tmp";
   const std::string aside2 = kFolder + "tevorlyn-removed-2.tmp";
@@ -57,15 +56,6 @@ TEST(UninstallSafety, ReadOnlyAndInUseFilesGo) {
        {tumbly},
        {aside1, aside2},
        {aside1, aside2, kTree}},
-      {"a program held open without delete sharing: scheduled under its name",
-       [&] {
-         held = CreateFileW(winsim::Wide(tumbly).data(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-         ASSERT_NE(INVALID_HANDLE_VALUE, held);
-       },
-       {tumbly},
-       {kAside, tumbly},
-       {tumbly, kAside}},
       {"a link in use: the Start Menu folder follows it at the restart",
        [&] { winsim::FailPath("DeleteFileW", kMenu + "Frostbin.lnk", ERROR_SHARING_VIOLATION); },
        {kMenu + "Frostbin.lnk"},
@@ -79,10 +69,6 @@ TEST(UninstallSafety, ReadOnlyAndInUseFilesGo) {
     Install();
     c.arrange();
     std::vector<winsim::MessageBoxRecord> boxes = Uninstall({IDYES});
-    if (held != INVALID_HANDLE_VALUE) {
-      CloseHandle(held);
-      held = INVALID_HANDLE_VALUE;
-    }
     ASSERT_EQ(2u, boxes.size());
     std::string text = kRemoved;
     if (!c.at_restart.empty()) text += "\n\n" + kRestartIntro;
@@ -100,6 +86,60 @@ TEST(UninstallSafety, ReadOnlyAndInUseFilesGo) {
     Restart();
     EXPECT_EQ(std::vector<std::string>{}, FilesBelow(kFolder));
     EXPECT_FALSE(winsim::FolderExists(kMenu));
+  }
+}
+
+// A file in use that can be neither deleted nor moved aside is never scheduled for removal under
+// its own name: installed again before the restart, the new file would go at the restart while
+// its link, verb and registration stay. It stays, is listed, and so does the record.
+TEST(UninstallSafety, AFileThatCannotBeMovedAsideIsNotScheduledUnderItsName) {
+  const std::string tumbly = kFolder + "Tumbly.exe";
+  const std::string link = kMenu + "Tumbly.lnk";
+  const std::string kept_note =
+      "The uninstaller and the entry in the list of installed programs were kept, so that you can remove the rest "
+      "later.";
+  HANDLE held = INVALID_HANDLE_VALUE;
+  struct Case {
+    const char *name;
+    std::string file;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"a program held open without delete sharing", tumbly,
+       [&] {
+         held = CreateFileW(winsim::Wide(tumbly).data(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+         ASSERT_NE(INVALID_HANDLE_VALUE, held);
+       }},
+      {"a link held open without delete sharing", link,
+       [&] {
+         held = CreateFileW(winsim::Wide(link).data(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+         ASSERT_NE(INVALID_HANDLE_VALUE, held);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshMachine();
+    Install();
+    const std::string installed = RegistrySoftware();
+    const std::vector<std::string> files = FilesBelow(kFolder), links = FilesBelow(kMenu);
+    c.arrange();
+    std::vector<winsim::MessageBoxRecord> boxes = Uninstall({IDYES});
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    held = INVALID_HANDLE_VALUE;
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(kFailedIntro + "\n" + c.file + "\n\n" + kept_note, boxes[1].text);
+    for (const std::string &path : PendingPaths()) EXPECT_NE(c.file, path) << "scheduled under its own name";
+    EXPECT_TRUE(winsim::FileExists(c.file));
+    EXPECT_TRUE(winsim::FileExists(kProgram));
+    EXPECT_EQ(kFolder, SzValue("HKLM\\Software\\Tevorlyn", "AppPath"));
+    EXPECT_TRUE(winsim::RegistryKeyExists(kUninstallKey));
+    // The person closes the program, installs again before the restart, then restarts.
+    Install();
+    Restart();
+    EXPECT_EQ(files, FilesBelow(kFolder));
+    EXPECT_EQ(links, FilesBelow(kMenu));
+    EXPECT_EQ(installed, RegistrySoftware());
   }
 }
 
@@ -177,8 +217,9 @@ TEST(UninstallSafety, ACopyStartedElsewhereRemovesNothing) {
   }
 }
 
-// An installation straight into a drive's or a share's root: the programs and the uninstaller
-// go, the root itself is never handed to the system for removal.
+// An installation straight into a drive's or a share's root, or into a folder where another
+// volume is mounted: the programs and the uninstaller go, the root itself is never handed to
+// the system for removal.
 TEST(UninstallSafety, AVolumeRootIsNeverScheduled) {
   struct Case {
     const char *name;
@@ -186,12 +227,14 @@ TEST(UninstallSafety, AVolumeRootIsNeverScheduled) {
   } cases[] = {
       {"a drive's root", "D:\\"},
       {"a share's root", "\\\\server\\apps\\"},
+      {"a mount-point folder", "C:\\Mounted\\"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     FreshMachine();
     winsim::AddDrive('D', 1ull << 30);
     winsim::AddShare("server", "apps", 1ull << 30);
+    winsim::AddMountPoint("C:\\Mounted");
     // What an installation into the root leaves there (made directly: the wizard's path
     // checks are not what is tested here).
     for (const char *name : kNames) winsim::WriteWholeFile(c.root + name + ".exe", {'M', 'Z'});
@@ -212,12 +255,25 @@ TEST(UninstallSafety, AVolumeRootIsNeverScheduled) {
 }
 
 // Every spelling of a volume's root that a module path can have, and folders that only look
-// close to one.
+// close to one. A path the system cannot place on a volume is never removed either.
 TEST(UninstallSafety, VolumeRootsInEverySpelling) {
+  winsim::Reset();
+  winsim::AddMountPoint("C:\\Mounted");
+  const std::string guid = winsim::VolumeGuidPath('C');
   struct Case {
-    const char *folder;
+    std::string folder;
     BOOL root;
   } cases[] = {
+      {"\\\\.\\C:\\", TRUE},
+      {"\\\\.\\C:\\Apps\\", FALSE},
+      {guid, TRUE},
+      {guid + "Apps\\", FALSE},
+      {"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\", TRUE},
+      {"C:\\Mounted\\", TRUE},
+      {"c:/MOUNTED/", TRUE},
+      {"\\\\?\\C:\\Mounted\\", TRUE},
+      {"C:\\Mounted\\Apps\\", FALSE},
+      {"C:\\Mounted2\\", FALSE},
       {"C:\\", TRUE},
       {"d:/", TRUE},
       {"\\\\server\\share\\", TRUE},
@@ -229,15 +285,16 @@ TEST(UninstallSafety, VolumeRootsInEverySpelling) {
       {"\\\\server\\share\\Apps\\", FALSE},
       {"\\\\?\\C:\\Apps\\", FALSE},
       {"\\\\?\\UNC\\server\\share\\Apps\\", FALSE},
-      {"\\\\server\\", FALSE},
-      {"\\\\\\share\\", FALSE},
+      {"\\\\server\\", TRUE},
+      {"\\\\\\share\\", TRUE},
       {"Apps\\", FALSE},
   };
   for (const Case &c : cases) EXPECT_EQ(c.root, IsVolumeRoot(winsim::Wide(c.folder).data())) << c.folder;
 }
 
-// A registry link planted among our keys leads elsewhere: it is not followed, what it points
-// at stays whole, and the link keeps the record of the installation for another try.
+// A registry link planted among our keys or above them leads elsewhere: it is not followed,
+// what it points at stays whole, and the link keeps the record of the installation for another
+// try. The victim looks like what the uninstaller removes there.
 TEST(UninstallSafety, RegistryLinksAreNotFollowed) {
   struct Case {
     const char *name;
@@ -248,6 +305,11 @@ TEST(UninstallSafety, RegistryLinksAreNotFollowed) {
        "HKEY_LOCAL_MACHINE\\Software\\Classes\\LockQZV.File"},
       {"below a verb", "HKLM\\Software\\Classes\\Directory\\shell\\MicroChime\\command\\Evil",
        "HKEY_LOCAL_MACHINE\\Software\\Classes\\Directory\\shell\\MicroChime"},
+      {"a verb's parent", "HKLM\\Software\\Classes\\Directory\\shell",
+       "HKEY_LOCAL_MACHINE\\Software\\Classes\\Directory\\shell\\MicroChime"},
+      {"a verb's grandparent", "HKLM\\Software\\Classes\\SystemFileAssociations\\audio",
+       "HKEY_LOCAL_MACHINE\\Software\\Classes\\SystemFileAssociations\\audio\\shell\\MicroChime"},
+      {"an extension key itself", "HKLM\\Software\\Classes\\.qtxt", "HKEY_LOCAL_MACHINE\\Software\\Classes\\.qtxt"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,6 +317,10 @@ TEST(UninstallSafety, RegistryLinksAreNotFollowed) {
     Install();
     winsim::SetRegistryValue("HKLM\\Software\\Victim\\Settings", "Level", REG_SZ, winsim::SzBytes("high"));
     winsim::SetRegistryValue("HKLM\\Software\\Victim", "Owner", REG_SZ, winsim::SzBytes("someone"));
+    winsim::SetRegistryValue("HKLM\\Software\\Victim", "", REG_SZ, winsim::SzBytes("QuietQuill.Document"));
+    winsim::SetRegistryValue("HKLM\\Software\\Victim\\MicroChime\\command", "", REG_SZ, winsim::SzBytes("v.exe"));
+    winsim::SetRegistryValue("HKLM\\Software\\Victim\\shell\\MicroChime\\command", "", REG_SZ,
+                             winsim::SzBytes("v.exe"));
     winsim::CreateRegistryLink(c.link, "Software\\Victim");
     const std::string victim = winsim::RegistryDump("HKLM\\Software\\Victim");
     std::vector<winsim::MessageBoxRecord> boxes = Uninstall({IDYES});

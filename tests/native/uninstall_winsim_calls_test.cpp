@@ -403,3 +403,50 @@ TEST(WinsimStrings, UnboundedCopiesAreCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// GetVolumePathNameW: the leading part of the path that names its volume's root, with a
+// backslash at the end; a buffer too small and a device path that is no volume fail.
+TEST(WinsimVolumePath, AnswersTheVolumeRoot) {
+  winsim::Reset();
+  winsim::AddShare("server", "apps", 1 << 20);
+  winsim::AddMountPoint("C:\\Data\\Disk2");
+  const std::string guid = winsim::VolumeGuidPath('C');
+  struct Case {
+    std::string path;
+    DWORD units;
+    BOOL result;
+    std::string root;
+    DWORD error;
+  } cases[] = {
+      {"C:\\Program Files\\Tevorlyn\\", MAX_PATH, TRUE, "C:\\", kPoisonError},
+      {"c:", MAX_PATH, TRUE, "c:\\", kPoisonError},
+      {"\\\\server\\apps\\Tevorlyn", MAX_PATH, TRUE, "\\\\server\\apps\\", kPoisonError},
+      {"\\\\?\\C:\\Apps\\", MAX_PATH, TRUE, "\\\\?\\C:\\", kPoisonError},
+      {"\\\\.\\C:\\Apps\\", MAX_PATH, TRUE, "\\\\.\\C:\\", kPoisonError},
+      {"\\\\?\\UNC\\server\\apps\\x\\", MAX_PATH, TRUE, "\\\\?\\UNC\\server\\apps\\", kPoisonError},
+      {guid + "Apps\\", MAX_PATH, TRUE, guid, kPoisonError},
+      {"C:\\Data\\Disk2\\Apps\\", MAX_PATH, TRUE, "C:\\Data\\Disk2\\", kPoisonError},
+      {"C:\\Data\\Disk2", MAX_PATH, TRUE, "C:\\Data\\Disk2\\", kPoisonError},
+      {"C:\\Data\\Disk", MAX_PATH, TRUE, "C:\\", kPoisonError},
+      {"Apps\\", MAX_PATH, TRUE, "C:\\", kPoisonError},
+      {"C:\\Apps\\", 4, TRUE, "C:\\", kPoisonError},
+      {"C:\\Apps\\", 3, FALSE, "", (DWORD)ERROR_FILENAME_EXCED_RANGE},
+      {"Q:\\Apps\\", MAX_PATH, FALSE, "", (DWORD)ERROR_PATH_NOT_FOUND},
+      {"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\", MAX_PATH, FALSE, "", (DWORD)ERROR_INVALID_NAME},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    WCHAR buffer[MAX_PATH];
+    memset(buffer, 0xff, sizeof buffer);
+    SetLastError(kPoisonError);
+    EXPECT_EQ(c.result, GetVolumePathNameW(Wide(c.path).data(), buffer, c.units));
+    EXPECT_EQ(c.error, GetLastError());
+    if (c.result) {
+      EXPECT_EQ(c.root, Utf8(buffer));
+    }
+  }
+}
+
+}  // namespace

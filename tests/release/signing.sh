@@ -4,11 +4,14 @@
 # build's own signing script (PEM pair; PKCS#12 with its password from the environment), the
 # signatures verify against that certificate, signing adds the certificate table and changes
 # nothing else, the PE checks still hold, a byte changed after signing is caught, and a
-# time-stamp server given to the signing step is used.
+# time-stamp server given to the signing step is used. Given the sources and the build's tools,
+# it also builds the release with that certificate in a fresh folder: the release and every
+# program inside its payload (the eight programs and the uninstaller) verify.
 #
-# usage: signing.sh RELEASE.exe PAYLOAD.bin
+# usage: signing.sh RELEASE.exe PAYLOAD.bin [REPO TOOLCHAIN_FILE PAYLOAD_BUILDER DEPS_DIR]
 set -euo pipefail
-[[ $# -eq 2 ]] || { echo "usage: $0 RELEASE.exe PAYLOAD.bin" >&2; exit 2; }
+[[ $# -eq 2 || $# -eq 6 ]] ||
+    { echo "usage: $0 RELEASE.exe PAYLOAD.bin [REPO TOOLCHAIN_FILE PAYLOAD_BUILDER DEPS_DIR]" >&2; exit 2; }
 release=$(realpath "$1") payload=$(realpath "$2")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 sign=$here/../../scripts/sign-release.sh
@@ -102,4 +105,31 @@ else
     bad "an unreachable time-stamp server fails the signing step (at signing, not as an unknown option)"
 fi
 expect "... and leaves the file unsigned" cmp stamped.exe "$release"
+
+# A build given the certificate signs the programs before the payload is made from them, so
+# what the installer writes carries the signature too: read back from the signed release's
+# own payload, each entry verifies against the certificate.
+if [[ $# -eq 6 ]]; then
+    repo=$3 toolchain=$4 builder=$5 deps=$6
+    build=$work/signed-build
+    if cmake -S "$repo" -B "$build" -G Ninja -DTEVORLYN_BUILD=win32 -DCMAKE_BUILD_TYPE=MinSizeRel \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPAYLOAD_BUILDER="$builder" -DTEVORLYN_DEPS_DIR="$deps" \
+        -DTEVORLYN_SIGN_CERT="$work/cert.pem" -DTEVORLYN_SIGN_KEY="$work/key.pem" -DTEVORLYN_SIGN_PKCS12= \
+        -DTEVORLYN_SIGN_TIMESTAMP_URL= >"$work/build.log" 2>&1 &&
+        cmake --build "$build" --target TevorlynSetup >>"$work/build.log" 2>&1; then
+        ok "a build given the throwaway certificate"
+        expect "its release verifies" osslsigncode verify -CAfile cert.pem -in "$build/TevorlynSetup.exe"
+        mkdir entries
+        expect "its payload's entries read back" python3 "$here/payload_entries.py" "$build/TevorlynSetup.exe" entries
+        names=(licence Zirvex PanelTwine CloakBeacon Tumbly MicroChime QuietQuill LockQZV Frostbin uninstall)
+        for row in 1 2 3 4 5 6 7 8 9; do
+            expect "payload entry $row (${names[row]}.exe) verifies against the certificate" \
+                osslsigncode verify -CAfile cert.pem -in "entries/entry-$row.exe"
+            refuse "... and not against another" osslsigncode verify -CAfile other.pem -in "entries/entry-$row.exe"
+        done
+    else
+        tail -n 40 "$work/build.log" >&2
+        bad "a build given the throwaway certificate"
+    fi
+fi
 exit $status

@@ -35,4 +35,13 @@ void Restart();
 // Find handles from FindFirstFileW not yet given back with FindClose.
 size_t OpenFindCount();
 
+// Makes an existing folder a mount point: GetVolumePathNameW then answers it as the root of a
+// volume for every path inside it. (The folder's contents stay where they are: only the answer
+// of GetVolumePathNameW is modelled.)
+void AddMountPoint(const std::string &folder);
+// The GUID name of a drive's volume, "\\?\Volume{...}\", which GetVolumePathNameW knows as
+// that volume's root. Other device paths ("\\?\GLOBALROOT\...", "\\.\PIPE\...") are not
+// placed on a volume: the call fails with ERROR_INVALID_NAME.
+std::string VolumeGuidPath(char letter);
+
 }  // namespace winsim

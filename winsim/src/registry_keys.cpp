@@ -117,7 +117,9 @@ extern "C" LSTATUS WINAPI RegDeleteKeyW(HKEY key, LPCWSTR sub_key) {
 extern "C" LSTATUS WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_chars, LPDWORD,
                                         LPWSTR key_class, LPDWORD class_chars, PFILETIME last_write) {
   KeyRef ref;
-  LONG error = LookupKey(key, &ref);
+  LONG error;
+  if (RegistryInjected("RegEnumKeyExW", nullptr, &error)) return error;
+  error = LookupKey(key, &ref);
   if (error) return error;
   if (!(ref.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
   RegKeyPtr k = WalkKeys(ref.key, ref.prefix, false, nullptr);

@@ -36,6 +36,7 @@ struct World {
   std::map<std::string, DWORD> attributes;   // host path -> extra attributes (read-only)
   std::map<std::string, uint64_t> creation;  // host path -> creation FILETIME
   std::map<std::string, std::string> access; // host path -> access list a folder was created with
+  std::vector<std::string> mount_points;     // PathKey of each mount-point folder, no trailing separator
 };
 
 World &TheWorld();

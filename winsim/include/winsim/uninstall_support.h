@@ -60,3 +60,7 @@ WINSIM_EXTERN_C BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWOR
 WINSIM_EXTERN_C HANDLE WINAPI FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
 WINSIM_EXTERN_C BOOL WINAPI FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data);
 WINSIM_EXTERN_C BOOL WINAPI FindClose(HANDLE find);
+// The root of the volume that holds the path: a drive's or share's root, a volume's GUID
+// name, or the deepest mount-point folder on the path, spelled as the path spells it and ending
+// in a backslash.
+WINSIM_EXTERN_C BOOL WINAPI GetVolumePathNameW(LPCWSTR file_name, LPWSTR volume_path, DWORD units);

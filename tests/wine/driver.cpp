@@ -328,15 +328,19 @@ bool Key(UINT vk) {
   return true;
 }
 
+// The window of the installer's thread that has the keyboard focus, or null.
+HWND FocusWindow() {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(g_frame, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
 // The id of the control with the keyboard focus, "none" when no window of the installer's
 // thread has it.
 bool FocusName(std::string *name) {
   if (!Frame()) return false;
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  DWORD thread = GetWindowThreadProcessId(g_frame, nullptr);
-  if (!GetGUIThreadInfo(thread, &info)) return Fail("GetGUIThreadInfo failed");
-  *name = info.hwndFocus ? std::to_string(GetDlgCtrlID(info.hwndFocus)) : "none";
+  HWND focus = FocusWindow();
+  *name = focus ? std::to_string(GetDlgCtrlID(focus)) : "none";
   return true;
 }
 
@@ -417,12 +421,6 @@ bool Press(const std::wstring &spec) {
   for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) AddKey(&inputs, *m, true);
   if (SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT)) != inputs.size()) return Fail("SendInput failed");
   return true;
-}
-
-HWND FocusWindow() {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  return GetGUIThreadInfo(GetWindowThreadProcessId(g_frame, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
 // What a person uses on a page: push buttons and check boxes (not group boxes), edits, lists.

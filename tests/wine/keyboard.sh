@@ -45,8 +45,8 @@ printf '%s\n' "focus: 1005" "text 1005: $X_FOLDER\\" "focus: 4" "page: $X_COMPON
        "page: $X_DESTINATION" "focus: 1" | expect_lines
 
 h_log "Alt+I installs; progress: Alt+D shows the details list, which takes the focus"
-drive press alt+i wait-text 1003 "$X_DONE" wait-focus 1
-printf '%s\n' "text 1003: $X_DONE" "focus: 1" | expect_lines
+drive press alt+i wait-page "$X_DONE" wait-focus 1
+printf '%s\n' "page: $X_DONE" "focus: 1" | expect_lines
 tab_walk "5 1"
 drive press alt+d wait-focus 1019 visible 5
 printf '%s\n' "focus: 1019" "visible 5: 0" | expect_lines

@@ -17,6 +17,7 @@ set(TEVORLYN_CORE_SOURCES
   shell/system32_dll_search.cpp
   shell/text_copy.cpp
   wizard/build_wizard.cpp
+  wizard/accessible_names.cpp
   wizard/centre_window.cpp
   wizard/show_page.cpp
   wizard/page_dialog_proc.cpp

@@ -28,12 +28,15 @@ function(tevorlyn_wine_scenario name script)
   set_tests_properties(wine_${name} PROPERTIES TIMEOUT 480 RESOURCE_LOCK wineprefix SKIP_RETURN_CODE 77)
 endfunction()
 
-foreach(scenario wizard_pages wizard_close install_all second_run subset_no_shortcuts dpi_pages)
+foreach(scenario wizard_pages wizard_close install_all second_run subset_no_shortcuts dpi_pages keyboard)
   tevorlyn_wine_scenario(${scenario} ${PROJECT_SOURCE_DIR}/tests/wine/${scenario}.sh)
 endforeach()
 # Three installations, one at each scaling, each in a fresh Wine session.
 set_tests_properties(wine_dpi_pages PROPERTIES TIMEOUT 900)
 tevorlyn_wine_scenario(uninstall ${PROJECT_SOURCE_DIR}/tests/wine/uninstall.sh $<TARGET_FILE:wine_box_answer>)
+# High contrast, with the 32-bit helper of the win32 build (tests/wine/high_contrast.cpp).
+get_filename_component(high_contrast_helper ${TEVORLYN_PAYLOAD_DIR}/../wine_high_contrast.exe ABSOLUTE)
+tevorlyn_wine_scenario(high_contrast ${PROJECT_SOURCE_DIR}/tests/wine/high_contrast.sh ${high_contrast_helper})
 
 # Parity of winsim with Wine: the same scenario with the same payload under Wine and, by
 # parity_native_release of the native build, under winsim, compared line by line.

@@ -78,6 +78,7 @@ BOOL BuildWizard(HWND frame) {
   SetWindowTextW(frame, SETUP_PRODUCT_TITLE);
   SetTexts(state);
   ShowLicenseText(state);
+  NameControls(state);
 
   state->app_icon = LoadIconW(state->instance, MAKEINTRESOURCEW(IDI_APP));
   SendMessageW(frame, WM_SETICON, ICON_SMALL, (LPARAM)state->app_icon);

@@ -1,6 +1,6 @@
 /// \file
 /// The dialog procedure all four pages share: the five navigation commands and the colours
-/// of the details list.
+/// of the details list, the theme's own under high contrast.
 #include "resources/resource_ids.h"
 #include "wizard/wizard.h"
 
@@ -21,11 +21,23 @@ static INT_PTR OnCommand(WORD id) {
   return FALSE;  // check boxes and everything else: read later, when needed
 }
 
+// A person who asked for high contrast gets the theme's window colours; everyone else the
+// list's own green on dark green.
+static BOOL HighContrast(void) {
+  HIGHCONTRASTW contrast;
+  ZeroMemory(&contrast, sizeof contrast);
+  contrast.cbSize = sizeof contrast;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
 static INT_PTR OnListBoxColour(HDC dc, HWND list) {
   if (list != g_setup->details_list) return FALSE;
-  SetDCBrushColor(dc, DETAILS_BACKGROUND);
-  SetBkColor(dc, DETAILS_BACKGROUND);
-  SetTextColor(dc, DETAILS_TEXT);
+  BOOL themed = HighContrast();
+  COLORREF background = themed ? GetSysColor(COLOR_WINDOW) : DETAILS_BACKGROUND;
+  SetDCBrushColor(dc, background);
+  SetBkColor(dc, background);
+  SetTextColor(dc, themed ? GetSysColor(COLOR_WINDOWTEXT) : DETAILS_TEXT);
   return (INT_PTR)GetStockObject(DC_BRUSH);
 }
 

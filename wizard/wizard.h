@@ -12,6 +12,9 @@ INT_PTR CALLBACK PageDialogProc(HWND page, UINT message, WPARAM wParam, LPARAM l
 void ShowDetails(void);
 void InsetEditRect(HWND edit, int dx, int dy);
 
+// Names for screen readers where the controls' own rule gives none or a wrong one.
+void NameControls(SetupState *state);
+
 // Places the frame centred on the work area (signed arithmetic, not clamped).
 void CentreWindow(HWND window);
 

@@ -193,6 +193,7 @@ const PhaseRule kPhaseRules[] = {
     {"start-up", "CheckTokenMembership", Reaction::kAdminWarning, "tests membership"},
     {"start-up", "CreateDialogParamW", Reaction::kInitFailed, "creates the frame or a page"},
     {"start-up", "SetTimer", Reaction::kInitFailed, "starts the step timer"},
+    {"start-up", "CoCreateInstance", Reaction::kNothing, "makes the annotation service for screen-reader names"},
     {"start-up", "SystemParametersInfoW", Reaction::kNothing, "asks for the work area to centre the frame"},
     {"components", "GetDiskFreeSpaceExW", Reaction::kNothing, "asks for free space"},
     {"browse", "SHBrowseForFolderW", Reaction::kPickLost, "shows the picker"},

@@ -48,8 +48,9 @@ def component_box(index, x, y):
 DIALOGS = {
     103: ("main frame", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_SETFONT, []),
     104: ("licence page", WS_CHILD | DS_SETFONT, [
-        PAGE_ICON, NEXT, CANCEL,
-        Control(1004, "EDIT", VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY, 0, 7, 33, 266, 101, ""),
+        PAGE_ICON, NEXT,
+        Control(1004, "EDIT", TAB | WS_BORDER | ES_MULTILINE | ES_READONLY, 0, 7, 33, 266, 101, ""),
+        CANCEL,
         Control(1000, "STATIC", GROUP | SS_LEFT, 0, 37, 8, 236, 18, ""),
     ]),
     105: ("components page", WS_CHILD | DS_SETFONT, [
@@ -64,10 +65,10 @@ DIALOGS = {
     ]),
     106: ("destination page", WS_CHILD | DS_SETFONT, [
         PAGE_ICON, NEXT,
+        Control(1016, "BUTTON", VISIBLE | BS_GROUPBOX, 0, 7, 44, 266, 31, ""),
+        Control(1005, "EDIT", TAB | ES_READONLY | ES_AUTOHSCROLL, 0, 13, 57, 199, 12, ""),
         Control(4, "BUTTON", TAB | BS_PUSHBUTTON, 0, 217, 54, 50, 14, ""),
         CANCEL, BACK,
-        Control(1016, "BUTTON", VISIBLE | BS_GROUPBOX, 0, 7, 44, 266, 31, ""),
-        Control(1005, "EDIT", VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 0, 13, 57, 199, 12, ""),
         Control(1002, "STATIC", GROUP | SS_LEFT, 0, 37, 8, 236, 25, ""),
         Control(1018, "STATIC", GROUP | SS_LEFT, 0, 13, 88, 121, 9, ""),
         Control(1017, "STATIC", GROUP | SS_LEFT, 0, 13, 100, 121, 9, ""),

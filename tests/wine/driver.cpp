@@ -24,8 +24,13 @@
 ///   dpi                 dpi: N                  the frame's DPI, as "layout" measures at it
 ///   layout              one line per problem on the visible page, or "layout: ok" (below)
 ///   wait-exit           exit: window closed     once the frame is gone
+///   wait-checked ID N   checked ID: N           once BM_GETCHECK answers N
+///   control-rect ID     control-rect ID: X Y WIDTH HEIGHT   its client area on the screen
+///   tab-walk            the keyboard walk of the visible page (see TabWalk)
 ///   click ID, post-click ID, key enter|escape|tab|space|VK, sleep MS, timeout SECONDS
-///                       print nothing
+///                       print nothing; "key" posts the key to the focused control
+///   press KEY           prints nothing; a real key press (SendInput) to the installer, brought
+///                       to the front first: tab, shift+tab, alt+a, space, enter, escape...
 ///
 /// "layout" checks the visible page as a person at any scaling would see it: the page lies inside
 /// the frame's client area, every visible control inside the page, and every static text, push
@@ -323,15 +328,19 @@ bool Key(UINT vk) {
   return true;
 }
 
+// The window of the installer's thread that has the keyboard focus, or null.
+HWND FocusWindow() {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(g_frame, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
 // The id of the control with the keyboard focus, "none" when no window of the installer's
 // thread has it.
 bool FocusName(std::string *name) {
   if (!Frame()) return false;
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  DWORD thread = GetWindowThreadProcessId(g_frame, nullptr);
-  if (!GetGUIThreadInfo(thread, &info)) return Fail("GetGUIThreadInfo failed");
-  *name = info.hwndFocus ? std::to_string(GetDlgCtrlID(info.hwndFocus)) : "none";
+  HWND focus = FocusWindow();
+  *name = focus ? std::to_string(GetDlgCtrlID(focus)) : "none";
   return true;
 }
 
@@ -354,6 +363,166 @@ bool WaitFocus(int id) {
     Sleep(kPollMs);
   }
   Print("focus: " + name);
+  return true;
+}
+
+// --- the keyboard alone: real key presses ------------------------------------------------------
+
+// "tab", "shift+tab", "alt+a", "space", "enter", "escape" or a VK number, with any modifiers
+// ("shift+", "alt+") in front.
+bool ParsePress(std::wstring spec, std::vector<UINT> *modifiers, UINT *vk) {
+  for (size_t plus; (plus = spec.find(L'+')) != std::wstring::npos; spec.erase(0, plus + 1)) {
+    std::wstring modifier = spec.substr(0, plus);
+    if (modifier == L"shift") modifiers->push_back(VK_SHIFT);
+    else if (modifier == L"alt") modifiers->push_back(VK_MENU);
+    else return false;
+  }
+  if (spec.size() == 1 && spec[0] >= L'a' && spec[0] <= L'z') {
+    *vk = (UINT)(spec[0] - L'a' + 'A');
+    return true;
+  }
+  return ParseKey(spec.c_str(), vk);
+}
+
+void AddKey(std::vector<INPUT> *inputs, UINT vk, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = (WORD)vk;
+  in.ki.wScan = (WORD)MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  inputs->push_back(in);
+}
+
+// Typed keys reach the foreground window: one of the installer's windows must be it (a window
+// it opened, such as the folder picker, counts).
+bool InstallerInFront() {
+  DWORD thread = GetWindowThreadProcessId(g_frame, nullptr);
+  DWORD start = GetTickCount();
+  for (;;) {
+    HWND front = GetForegroundWindow();
+    if (front && GetWindowThreadProcessId(front, nullptr) == thread) return true;
+    if (GetTickCount() - start >= g_timeout_ms) return Fail("the installer does not come to the front");
+    SetForegroundWindow(g_frame);
+    Sleep(kPollMs);
+  }
+}
+
+// Real key presses through the system's input queue (SendInput), with the modifiers held down
+// around the key, so the installer sees them exactly as typed ones, Shift and Alt included.
+bool Press(const std::wstring &spec) {
+  std::vector<UINT> modifiers;
+  UINT vk = 0;
+  if (!ParsePress(spec, &modifiers, &vk)) return Fail("press needs a key such as tab, shift+tab or alt+a");
+  if (!Frame() || !InstallerInFront()) return false;
+  std::vector<INPUT> inputs;
+  for (UINT m : modifiers) AddKey(&inputs, m, false);
+  AddKey(&inputs, vk, false);
+  AddKey(&inputs, vk, true);
+  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) AddKey(&inputs, *m, true);
+  if (SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT)) != inputs.size()) return Fail("SendInput failed");
+  return true;
+}
+
+// What a person uses on a page: push buttons and check boxes (not group boxes), edits, lists.
+bool Usable(HWND control) {
+  wchar_t cls[32] = {};
+  GetClassNameW(control, cls, 32);
+  if (lstrcmpiW(cls, L"Button") == 0) return (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX;
+  return lstrcmpiW(cls, L"Edit") == 0 || lstrcmpiW(cls, L"ListBox") == 0;
+}
+
+// Reading order: a control wholly above another comes first; side by side, the left one.
+bool ReadsBefore(HWND a, HWND b) {
+  RECT ra = {}, rb = {};
+  GetWindowRect(a, &ra);
+  GetWindowRect(b, &rb);
+  if (ra.bottom <= rb.top) return true;
+  if (rb.bottom <= ra.top) return false;
+  return ra.left < rb.left;
+}
+
+std::string Ids(std::vector<HWND> controls, HWND first) {
+  auto at = std::find(controls.begin(), controls.end(), first);
+  if (at != controls.end()) std::rotate(controls.begin(), at, controls.end());
+  std::string out;
+  for (HWND c : controls) out += (out.empty() ? "" : " ") + std::to_string(GetDlgCtrlID(c));
+  return out;
+}
+
+// Walks the visible page with the keyboard alone: Tab as many times as the page has usable
+// controls, then Shift+Tab as often, each a real key press. After every key the focus must have
+// moved, to a visible, enabled control of the page, and button 1 must still be the page's
+// default. Prints the usable controls in reading order, then where Tab and Shift+Tab went (read
+// from the first control in reading order; Shift+Tab's walk reversed), then any problem:
+//
+//   reading: ID...          tab: ID...          shift-tab: ID...
+//   stuck after KEY: ID     lost after KEY      hidden or disabled after KEY: ID
+//   outside the page after KEY: ID              default after KEY: ID
+bool TabWalk() {
+  if (!Frame()) return false;
+  std::string why;
+  HWND page = VisiblePage(&why);
+  if (!page) return Fail(why);
+  std::vector<HWND> reading;
+  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (IsWindowVisible(c) && IsWindowEnabled(c) && Usable(c)) reading.push_back(c);
+  std::stable_sort(reading.begin(), reading.end(), ReadsBefore);
+  if (reading.size() < 2) return Fail("the page has fewer than two usable controls");
+  std::vector<HWND> walked[2];
+  std::vector<std::string> problems;
+  for (int back = 0; back < 2; ++back) {
+    const wchar_t *key = back ? L"shift+tab" : L"tab";
+    const std::string name = back ? "Shift+Tab" : "Tab";
+    for (size_t i = 0; i < reading.size(); ++i) {
+      HWND before = FocusWindow(), focus = before;
+      if (!Press(key)) return false;
+      for (DWORD start = GetTickCount(); focus == before && GetTickCount() - start < 5000; focus = FocusWindow())
+        Sleep(kPollMs);
+      walked[back].push_back(focus);
+      std::string id = focus ? std::to_string(GetDlgCtrlID(focus)) : "";
+      if (!focus) problems.push_back("lost after " + name);
+      else if (focus == before) problems.push_back("stuck after " + name + ": " + id);
+      else if (GetParent(focus) != page) problems.push_back("outside the page after " + name + ": " + id);
+      else if (!IsWindowVisible(focus) || !IsWindowEnabled(focus)) problems.push_back("hidden or disabled after " + name + ": " + id);
+      DWORD_PTR def = 0;
+      if (!Send(page, DM_GETDEFID, 0, 0, &def)) return Fail("DM_GETDEFID timed out");
+      if (HIWORD(def) != DC_HASDEFID || LOWORD(def) != 1)
+        problems.push_back("default after " + name + ": " + std::to_string(LOWORD(def)));
+    }
+  }
+  std::reverse(walked[1].begin(), walked[1].end());
+  Print("reading: " + Ids(reading, reading.front()));
+  Print("tab: " + Ids(walked[0], reading.front()));
+  Print("shift-tab: " + Ids(walked[1], reading.front()));
+  for (const std::string &p : problems) Print(p);
+  return true;
+}
+
+// A control's client area on the screen, "x y width height", for a screenshot of it alone.
+bool ControlRect(int id) {
+  HWND control;
+  if (!Control(id, &control)) return false;
+  RECT r;
+  POINT origin = {0, 0};
+  if (!GetClientRect(control, &r) || !ClientToScreen(control, &origin)) return Fail("no client area");
+  Print("control-rect " + std::to_string(id) + ": " + std::to_string(origin.x) + " " + std::to_string(origin.y) + " " +
+        std::to_string(r.right) + " " + std::to_string(r.bottom));
+  return true;
+}
+
+bool WaitChecked(int id, long want) {
+  DWORD start = GetTickCount();
+  DWORD_PTR state = 0;
+  for (;;) {
+    HWND control;
+    if (!Control(id, &control)) return false;
+    if (!Send(control, BM_GETCHECK, 0, 0, &state)) return Fail("BM_GETCHECK timed out");
+    if ((long)state == want) break;
+    if (GetTickCount() - start >= g_timeout_ms)
+      return Fail("check box " + std::to_string(id) + " is " + std::to_string((long)state) + ", not " + std::to_string(want));
+    Sleep(kPollMs);
+  }
+  Print("checked " + std::to_string(id) + ": " + std::to_string((long)state));
   return true;
 }
 
@@ -855,6 +1024,14 @@ bool Run(int argc, wchar_t **args, int *i) {
   if (cmd == L"click") return number(&n) ? Click((int)n, false) : Fail("click needs a control id");
   if (cmd == L"post-click") return number(&n) ? Click((int)n, true) : Fail("post-click needs a control id");
   if (cmd == L"key") return operand(&s) && ParseKey(s, &vk) ? Key(vk) : Fail("key needs enter, escape, tab, space or a VK number");
+  if (cmd == L"press") return operand(&s) ? Press(s) : Fail("press needs a key");
+  if (cmd == L"tab-walk") return TabWalk();
+  if (cmd == L"control-rect") return number(&n) ? ControlRect((int)n) : Fail("control-rect needs a control id");
+  if (cmd == L"wait-checked") {
+    long want = 0;
+    if (!number(&n) || !number(&want)) return Fail("wait-checked needs a control id and a state");
+    return WaitChecked((int)n, want);
+  }
   if (cmd == L"regdump") return operand(&s) ? RegDump(s) : Fail("regdump needs a key path");
   if (cmd == L"view") {
     if (!number(&n) || (n != 32 && n != 64)) return Fail("view needs 32 or 64");
@@ -885,7 +1062,8 @@ bool Run(int argc, wchar_t **args, int *i) {
 int wmain(int argc, wchar_t **argv) {
   if (argc < 2) {
     Print("usage: wine_driver COMMAND... (wait-frame, page, wait-page PREFIX, text ID, wait-text ID TEXT, "
-          "checked ID, enabled ID, visible ID, focus, wait-focus ID, click ID, post-click ID, key NAME, list, progress, "
+          "checked ID, wait-checked ID N, enabled ID, visible ID, focus, wait-focus ID, click ID, post-click ID, key NAME, "
+          "press KEY, tab-walk, control-rect ID, list, progress, "
           "rect, dpi, layout, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR)");
     return 2;
   }

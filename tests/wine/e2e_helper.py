@@ -16,6 +16,9 @@ installed files and registry values put into comparable lines.
     e2e_helper.py reg-values               reg query output (stdin) as lines "KEY [NAME] TYPE DATA"
     e2e_helper.py lnk FILE                 a link as Debian's lnkinfo reads it: "NAME: target T,
                                            working folder W, description D, icon I" ("-" for none)
+    e2e_helper.py colours PNG TEXT         the colours of a screenshot of one control: "background:
+                                           #RRGGBB" (the commonest) and "text TEXT: present" when
+                                           at least 20 pixels are exactly TEXT (#RRGGBB), else absent
     e2e_helper.py expect [--any-order] EXPECTED ACTUAL
                                            compare line files; <N> in EXPECTED stands for a number
 """
@@ -134,6 +137,19 @@ def expect(expected_path, actual_path, in_any_order=False):
     return 1
 
 
+def colours(png, text):
+    """ImageMagick's histogram of the image: lines "COUNT: (...) #RRGGBB ..."."""
+    histogram = subprocess.run(["convert", png, "-format", "%c", "histogram:info:-"], check=True,
+                               capture_output=True, text=True).stdout
+    counts = {}
+    for line in histogram.splitlines():
+        m = re.match(r"\s*(\d+):.*?(#[0-9A-Fa-f]{6})", line)
+        if m:
+            counts[m.group(2).lower()] = counts.get(m.group(2).lower(), 0) + int(m.group(1))
+    print("background: %s" % max(counts, key=counts.get))
+    print("text %s: %s" % (text, "present" if counts.get(text.lower(), 0) >= 20 else "absent"))
+
+
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
@@ -156,6 +172,8 @@ def main(argv):
             print(caret(f.read().decode("cp1252")))
     elif cmd == "lnk":
         lnk(args[0])
+    elif cmd == "colours":
+        colours(args[0], args[1])
     elif cmd == "reg-values":
         reg_values(sys.stdin.read())
     elif cmd == "expect":

@@ -26,6 +26,8 @@ void ClearIdleScript();
 void Click(HWND button);
 // Posts WM_KEYDOWN to the focus window, or to the active top-level window if none has focus.
 void PressKey(UINT vk);
+// Holds a key down (GetKeyState answers it as down) or lets it go, as VK_SHIFT for Shift+Tab.
+void HoldKey(UINT vk, bool down);
 // The first live top-level window whose text is exactly this, or null.
 HWND FindWindowByTitle(const std::string &title);
 // The control with this id among the dialog's children, else among its descendants.
@@ -48,6 +50,12 @@ int ListBoxTopIndex(HWND listbox);
 int ListBoxHorizontalExtent(HWND listbox);
 int ProgressPos(HWND progress);      // -1 if not a progress bar
 RECT EditFormattingRect(HWND edit);
+// The name a screen reader gets through Active Accessibility, UTF-8: a name given by Dynamic
+// Annotation (SetHwndPropStr, PROPID_ACC_NAME) first; else, for a button, check box, group
+// box or static text, its own text; else (edits, list boxes, progress bars) the text of the
+// static text control just before it among its parent's children (template order), if that
+// one is a text and not an icon. An '&' is left out ("&&" gives one).
+std::string AccessibleName(HWND hwnd);
 HICON SmallIcon(HWND hwnd);
 HICON BigIcon(HWND hwnd);
 
@@ -86,5 +94,9 @@ ControlColors QueryListBoxColors(HWND listbox);
 // n, error) makes it fail.
 void SetScreen(int cx, int cy);
 void SetWorkArea(RECT area);
+// The person's display settings: SPI_GETHIGHCONTRAST answers HCF_HIGHCONTRASTON while `on`, and
+// GetSysColor answers these two colours for COLOR_WINDOW and COLOR_WINDOWTEXT (white and black
+// after a reset).
+void SetHighContrast(bool on, COLORREF window, COLORREF window_text);
 
 }  // namespace winsim

@@ -1,6 +1,9 @@
 /// \file
-/// CoCreateInstance: the one in-process class winsim serves is CLSID_ShellLink.
+/// CoCreateInstance: the in-process classes winsim serves are CLSID_ShellLink and
+/// CLSID_AccPropServices.
 #include "com_internal.h"
+
+#include <oleacc.h>
 
 #include <winsim_test.h>
 
@@ -13,7 +16,8 @@ extern "C" HRESULT WINAPI CoCreateInstance(REFCLSID clsid, IUnknown *outer, DWOR
   Fault hit;
   if (Injected("CoCreateInstance", nullptr, &hit)) return InjectedHresult(hit.error, E_FAIL);
   if (!ComInitialized()) return CO_E_NOTINITIALIZED;
-  if (clsid != CLSID_ShellLink || !(cls_context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+  bool link = clsid == CLSID_ShellLink, services = clsid == CLSID_AccPropServices;
+  if (!(link || services) || !(cls_context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
   if (outer) return CLASS_E_NOAGGREGATION;
-  return NewShellLink(riid, object);
+  return link ? NewShellLink(riid, object) : NewAccPropServices(riid, object);
 }

@@ -16,6 +16,8 @@ void ComObjectDestroyed();
 
 // A new shell link object, handed out as riid with one reference (no counted QueryInterface).
 HRESULT NewShellLink(REFIID riid, void **object);
+// Dynamic Annotation's property services, handed out the same way.
+HRESULT NewAccPropServices(REFIID riid, void **object);
 
 // An injected code with the severity bit set is the HRESULT itself; any other gives `fallback`.
 inline HRESULT InjectedHresult(DWORD code, HRESULT fallback) {

@@ -1,5 +1,5 @@
 /// \file
-/// IsDialogMessageW: the dialog manager's keyboard interface (Enter, Escape, Tab) for the
+/// IsDialogMessageW: the dialog manager's keyboard interface (Enter, Escape, Tab and Shift+Tab) for the
 /// messages of a dialog's own windows; it dispatches every other such message itself.
 #include "user_state.h"
 
@@ -64,7 +64,7 @@ extern "C" BOOL WINAPI IsDialogMessageW(HWND dialog, LPMSG msg) {
         PressEscape(dialog);
         return TRUE;
       case VK_TAB: {
-        HWND next = NextTabStop(dialog, GetFocus(), false);
+        HWND next = NextTabStop(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0);
         if (next) SetFocus(next);
         return TRUE;
       }

@@ -106,6 +106,13 @@ void SetWorkArea(RECT area) {
   User().work_area = area;
 }
 
+void SetHighContrast(bool on, COLORREF window, COLORREF window_text) {
+  EnsureReady();
+  User().high_contrast = on;
+  User().window_color = window;
+  User().window_text_color = window_text;
+}
+
 }  // namespace winsim
 
 using namespace winsim;
@@ -121,12 +128,34 @@ extern "C" int WINAPI GetSystemMetrics(int index) {
   }
 }
 
-extern "C" BOOL WINAPI SystemParametersInfoW(UINT action, UINT, PVOID pvparam, UINT) {
+// The high-contrast answer fills the record the caller sized (cbSize and uiParam both name its
+// size); its scheme name is not modelled and comes back null.
+extern "C" BOOL WINAPI SystemParametersInfoW(UINT action, UINT uparam, PVOID pvparam, UINT) {
   if (Injected("SystemParametersInfoW", nullptr)) return FALSE;
-  if (action != SPI_GETWORKAREA || !pvparam) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+  if (action == SPI_GETWORKAREA && pvparam) {
+    *(RECT *)pvparam = User().work_area;
+    return TRUE;
   }
-  *(RECT *)pvparam = User().work_area;
-  return TRUE;
+  HIGHCONTRASTW *contrast = (HIGHCONTRASTW *)pvparam;
+  if (action == SPI_GETHIGHCONTRAST && contrast && uparam == sizeof *contrast &&
+      contrast->cbSize == sizeof *contrast) {
+    contrast->dwFlags = User().high_contrast ? HCF_HIGHCONTRASTON : 0;
+    contrast->lpszDefaultScheme = nullptr;
+    return TRUE;
+  }
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+extern "C" SHORT WINAPI GetKeyState(int virtual_key) {
+  EnsureReady();
+  bool down = virtual_key >= 0 && virtual_key < 256 && User().keys_down[virtual_key];
+  return down ? (SHORT)0x8000 : 0;
+}
+
+extern "C" DWORD WINAPI GetSysColor(int index) {
+  EnsureReady();
+  if (index == COLOR_WINDOW) return User().window_color;
+  if (index == COLOR_WINDOWTEXT) return User().window_text_color;
+  return 0;
 }

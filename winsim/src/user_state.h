@@ -40,6 +40,8 @@ struct Window {
   int top_index = 0, horizontal_extent = 0;
   int range_min = 0, range_max = 100, progress = 0, step = 10;
   RECT format_rect{};
+  std::u16string annotated_name;  // Dynamic Annotation's PROPID_ACC_NAME of the client object
+  bool name_annotated = false;
 };
 
 struct Timer {
@@ -66,6 +68,9 @@ struct UserWorld {
   int screen_cx = 1920, screen_cy = 1080;
   RECT work_area{0, 0, 1920, 1040};
   DWORD common_controls = 0;  // ICC_* classes registered by InitCommonControlsEx
+  bool keys_down[256] = {};   // GetKeyState's answers, set by HoldKey
+  bool high_contrast = false;
+  COLORREF window_color = RGB(255, 255, 255), window_text_color = RGB(0, 0, 0);
 };
 
 UserWorld &User();

@@ -36,6 +36,11 @@ void PressKey(UINT vk) {
   PostMessageW(target, WM_KEYDOWN, vk, 1);
 }
 
+void HoldKey(UINT vk, bool down) {
+  EnsureReady();
+  if (vk < 256) User().keys_down[vk] = down;
+}
+
 HWND FindWindowByTitle(const std::string &title) {
   EnsureReady();
   for (auto &entry : User().windows)

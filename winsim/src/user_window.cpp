@@ -127,6 +127,23 @@ extern "C" HWND WINAPI GetParent(HWND hwnd) {
   return (w->style & WS_POPUP) ? w->owner : nullptr;
 }
 
+// Child windows in z-order, which for a dialog's controls is template order: the first one
+// made is on top. Top-level windows are not ordered here and have no next or previous.
+extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT command) {
+  if (Invalid(hwnd)) return nullptr;
+  Window *w = Win(hwnd);
+  if (command == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
+  Window *parent = Win(w->parent);
+  if (!parent || (command != GW_HWNDNEXT && command != GW_HWNDPREV)) return nullptr;
+  const std::vector<HWND> &siblings = parent->children;
+  for (size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i] != hwnd) continue;
+    if (command == GW_HWNDNEXT) return i + 1 < siblings.size() ? siblings[i + 1] : nullptr;
+    return i ? siblings[i - 1] : nullptr;
+  }
+  return nullptr;
+}
+
 extern "C" HWND WINAPI SetFocus(HWND hwnd) {
   EnsureReady();
   if (hwnd && Invalid(hwnd)) return nullptr;

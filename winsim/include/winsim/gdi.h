@@ -13,6 +13,9 @@ typedef DWORD COLORREF;
 #define GetBValue(c) ((BYTE)(((c) >> 16) & 0xff))
 #define CLR_INVALID 0xFFFFFFFF
 
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWTEXT 8
+
 #define WHITE_BRUSH 0
 #define BLACK_BRUSH 4
 #define NULL_BRUSH 5
@@ -24,3 +27,4 @@ WINSIM_EXTERN_C COLORREF WINAPI SetDCBrushColor(HDC dc, COLORREF color);
 WINSIM_EXTERN_C COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
 WINSIM_EXTERN_C COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
 WINSIM_EXTERN_C HGDIOBJ WINAPI GetStockObject(int object);
+WINSIM_EXTERN_C DWORD WINAPI GetSysColor(int index);

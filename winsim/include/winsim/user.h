@@ -131,6 +131,11 @@ typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define DS_SETFONT 0x40L
 #define DS_CONTROL 0x400L
 
+/* GetWindow */
+#define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
+#define GW_CHILD 5
+
 /* ShowWindow, SetWindowPos */
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
@@ -171,8 +176,11 @@ typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
 #define SPI_GETWORKAREA 48
+#define SPI_GETHIGHCONTRAST 0x0042
+#define HCF_HIGHCONTRASTON 0x00000001
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 #define PM_NOREMOVE 0x0000
@@ -201,6 +209,7 @@ WINSIM_EXTERN_C BOOL WINAPI IsWindowEnabled(HWND hwnd);
 WINSIM_EXTERN_C HWND WINAPI GetDlgItem(HWND dialog, int id);
 WINSIM_EXTERN_C int WINAPI GetDlgCtrlID(HWND hwnd);
 WINSIM_EXTERN_C HWND WINAPI GetParent(HWND hwnd);
+WINSIM_EXTERN_C HWND WINAPI GetWindow(HWND hwnd, UINT command);
 WINSIM_EXTERN_C HWND WINAPI SetFocus(HWND hwnd);
 WINSIM_EXTERN_C HWND WINAPI GetFocus(void);
 
@@ -240,3 +249,10 @@ WINSIM_EXTERN_C BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, in
 WINSIM_EXTERN_C BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 WINSIM_EXTERN_C BOOL WINAPI SystemParametersInfoW(UINT action, UINT uparam, PVOID pvparam, UINT winini);
 WINSIM_EXTERN_C int WINAPI GetSystemMetrics(int index);
+WINSIM_EXTERN_C SHORT WINAPI GetKeyState(int virtual_key);
+
+typedef struct tagHIGHCONTRASTW {
+  UINT cbSize;
+  DWORD dwFlags;
+  LPWSTR lpszDefaultScheme;
+} HIGHCONTRASTW, *LPHIGHCONTRASTW;

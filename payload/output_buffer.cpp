@@ -23,13 +23,15 @@ BYTE *AllocOutputBuffer(OutputBuffer *buffer) {
     if (buffer->data) ReleaseBlock(buffer);
     buffer->owned = 0;
   }
-  buffer->data = (BYTE *)HeapAlloc(GetProcessHeap(), 0, OUTPUT_BUFFER_CAPACITY);
+  // Zeroed by the heap: a block this large comes as fresh pages that the system zeroes when
+  // first touched, so only the pages the image fills are ever touched. Zeroing it here would
+  // touch all 4 MiB before the first window appears.
+  buffer->data = (BYTE *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, OUTPUT_BUFFER_CAPACITY);
   if (!buffer->data) return NULL;
   buffer->owned = 1;
   buffer->capacity = OUTPUT_BUFFER_CAPACITY;
   buffer->length = OUTPUT_BUFFER_CAPACITY;
   buffer->unit = 1;
-  ZeroMemory(buffer->data, OUTPUT_BUFFER_CAPACITY);
   return buffer->data;
 }
 

@@ -7,6 +7,11 @@
 #       and after the table where they go: sections, our code, liblzma, C runtime, imports,
 #       resources without the payload (bench/size_table.py, from the release's linker map)
 #   (d) the slowest install step's own time as a share of the 125 ms tick      (aim < 10 %)
+#   (e) start-up to a visible window under Wine: the release, a bare message box and a floor
+#       program, interleaved; medians, release/floor (aim <= 1.05) and release/bare, and the
+#       runner of the 32-bit code (bench/first_window.sh; STARTUP_ROUNDS, 7 unless set)
+#   (f) the installer's own start-up work from entry to the shown wizard as native CPU time
+#       against winsim, split into payload load, decode+checksum, wizard (bench/startup_phases)
 # Times are CPU times (a busy machine stretches wall-clock times, not CPU times); (d) shows
 # the steady clock as well. Needs the native and win32 builds; builds them when missing.
 set -euo pipefail
@@ -26,8 +31,13 @@ if [ ! -f build/win32/payload/payload.bin ] || [ ! -f build/win32/TevorlynSetup.
 fi
 cmake --preset native >/dev/null
 cmake --build --preset native --target bench payload-builder fixture_release_sizes >/dev/null
-# The release as the sources stand now, with its linker map.
+# The release as the sources stand now, with its linker map; then the phase split, which
+# carries the release's payload.
 cmake --build --preset win32 --target TevorlynSetup >/dev/null
+cmake --build --preset native --target startup_phases >/dev/null
+# The 64-bit twin, whose start-up the kernel runs itself wherever it cannot run i386 code.
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 --target TevorlynSetup >/dev/null
 
 # shellcheck disable=SC2034 # both are read through ${!name} below
 product=$root/build/win32/payload
@@ -63,6 +73,9 @@ i686-w64-mingw32-gcc -Os -s -mwindows -static -o "$out/bare.exe" "$out/bare.c"
 
 # (d) the install steps.
 "$native/bench/step_times" 9 >"$out/steps.txt"
+
+# (f) the start-up phases.
+"$native/bench/startup_phases" 25 >"$out/startup_phases.txt"
 
 python3 - "$out" "$root" <<'PY'
 import json, os, re, resource, subprocess, sys, time
@@ -125,6 +138,12 @@ m = re.search(r"largest median ([\d.]+) ms = ([\d.]+)% .*?; cpu ([\d.]+) ms = ([
 rows.append(("(d) slowest install step / 125 ms tick", "%s %%" % m.group(4), "< 10 %",
              "cpu %s ms; steady clock %s ms = %s %%" % (m.group(3), m.group(1), m.group(2))))
 
+phases = dict(line.rsplit(" ", 2)[0:2] for line in open(os.path.join(out, "startup_phases.txt"))
+              if line.endswith(" us\n"))
+total = re.search(r"entry to shown (\d+) us", open(os.path.join(out, "startup_phases.txt")).read()).group(1)
+rows.append(("(f) start-up, entry to shown wizard (native cpu)", "%s us" % total, "-",
+             "; ".join("%s %s us" % (k, v) for k, v in phases.items())))
+
 width = max(len(r[0]) for r in rows)
 print("%-*s  %9s  %8s  %s" % (width, "figure", "value", "aim", "detail"))
 for r in rows:
@@ -134,3 +153,6 @@ PY
 echo
 python3 "$root/bench/size_table.py" "$root/build/win32/TevorlynSetup.exe" "$root/build/win32/TevorlynSetup.map" \
   "$out/bare.exe"
+
+echo
+bash "$root/bench/first_window.sh" "$out" "${STARTUP_ROUNDS:-7}"

@@ -76,7 +76,7 @@ echo "== fuzz smoke"
 if bash scripts/fuzz.sh smoke; then passed=$((passed + 1)); else fail_stage "the fuzz smoke run"; fi
 
 echo "== shellcheck"
-mapfile -t scripts < <(find scripts tests -name '*.sh' | sort)
+mapfile -t scripts < <(find scripts tests bench -name '*.sh' | sort)
 if shellcheck -x -P SCRIPTDIR "${scripts[@]}"; then
   passed=$((passed + 1))
 else

@@ -6,6 +6,7 @@
 #include <winsim_test.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 namespace winsim {
@@ -35,6 +36,9 @@ extern "C" LPVOID WINAPI HeapAlloc(HANDLE, DWORD flags, SIZE_T bytes) {
   if (limit && bytes >= limit) return SetLastError(ERROR_NOT_ENOUGH_MEMORY), nullptr;
   void *p = (flags & HEAP_ZERO_MEMORY) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);
   if (!p) return SetLastError(ERROR_NOT_ENOUGH_MEMORY), nullptr;
+  // Without HEAP_ZERO_MEMORY the platform promises nothing about the contents: a filled block
+  // shows code that takes a fresh block for zeroed.
+  if (!(flags & HEAP_ZERO_MEMORY)) memset(p, 0xA5, bytes);
   LiveBlocks().insert(p);
   return p;
 }

@@ -31,6 +31,9 @@ set(TEVORLYN_CORE_SOURCES
   install/registry_value.cpp
   install/registration.cpp
   install/destination_fits.cpp
+  install/hold_destination.cpp
+  install/write_destination_file.cpp
+  install/uninstaller_owner.cpp
   payload/checksum.cpp
   payload/output_buffer.cpp
   payload/load_payload.cpp

@@ -6,17 +6,16 @@
 
 #include <sddl.h>
 
-// SYSTEM and Administrators full control, Users read and execute, each passed on to the
-// folders and files inside; protected, so that nothing the parent allows is added. Programs
-// in the destination are run by every user and, through the uninstall entry, elevated: only
-// administrators may change them.
-static const WCHAR kDestinationAccess[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+// Programs in the destination are run by every user and, through the uninstall entry,
+// elevated: only administrators may change them.
+static const WCHAR kDestinationAccess[] = DESTINATION_FOLDER_ACCESS;
 
 static BOOL IsSeparator(WCHAR c) { return c == L'\\' || c == L'/'; }
 
 // With `security`, every folder made gets the destination's access list, built into it on the
-// first folder that is missing; the caller gives the descriptor back.
-static BOOL MakeChain(LPCWSTR path, SECURITY_ATTRIBUTES *security) {
+// first folder that is missing; the caller gives the descriptor back. *made_last (may be null)
+// tells whether the last folder treated was made here.
+static BOOL MakeChain(LPCWSTR path, SECURITY_ATTRIBUTES *security, BOOL *made_last) {
   WCHAR prefix[MAX_PATH];
   ZeroMemory(prefix, sizeof prefix);
   if (!path[0]) return TRUE;
@@ -44,6 +43,7 @@ static BOOL MakeChain(LPCWSTR path, SECURITY_ATTRIBUTES *security) {
     if (!IsSeparator(path[i])) continue;
     if (++separators < separators_needed || i < index_needed) continue;
     DWORD attributes = GetFileAttributesW(prefix);
+    if (made_last) *made_last = FALSE;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
     // A folder that cannot be protected is not made open instead.
     if (security && !security->lpSecurityDescriptor &&
@@ -52,18 +52,20 @@ static BOOL MakeChain(LPCWSTR path, SECURITY_ATTRIBUTES *security) {
       return FALSE;
     // A file in the way makes this fail too, and nothing deeper is tried.
     if (!CreateDirectoryW(prefix, security)) return FALSE;
+    if (made_last) *made_last = TRUE;
   }
   return TRUE;
 }
 
-BOOL CreateDirectoryChain(LPCWSTR path) { return MakeChain(path, NULL); }
+BOOL CreateDirectoryChain(LPCWSTR path) { return MakeChain(path, NULL, NULL); }
 
-BOOL CreateDestinationChain(LPCWSTR path) {
+BOOL CreateDestinationChain(LPCWSTR path, BOOL *made_last) {
+  *made_last = FALSE;
   SECURITY_ATTRIBUTES security;
   security.nLength = sizeof security;
   security.lpSecurityDescriptor = NULL;
   security.bInheritHandle = FALSE;
-  BOOL made = MakeChain(path, &security);
+  BOOL made = MakeChain(path, &security, made_last);
   if (security.lpSecurityDescriptor) LocalFree(security.lpSecurityDescriptor);
   return made;
 }

@@ -21,10 +21,30 @@ const int INSTALL_LONGEST_FILE_NAME = 15;
 
 void RunInstallStep(DWORD step);
 
+// The access entries of the destination and what is written there: SYSTEM and Administrators
+// full control, Users read and execute. `inherit` is "OICI" for a folder (passed on to what it
+// holds) and "" for a file.
+#define DESTINATION_ACES(inherit) \
+  L"(A;" inherit L";FA;;;SY)(A;" inherit L";FA;;;BA)(A;" inherit L";0x1200a9;;;BU)"
+// Protected ("P"): nothing the parent allows is added.
+#define DESTINATION_FOLDER_ACCESS L"D:P" DESTINATION_ACES(L"OICI")
+#define DESTINATION_OWNER L"O:BA"
+
 BOOL CreateDirectoryChain(LPCWSTR path);
 // The same for the destination: each folder it makes gets the protected access list of an
 // installation folder instead of inheriting its parent's. Folders that exist keep theirs.
-BOOL CreateDestinationChain(LPCWSTR path);
+// *made_last tells whether the path's own folder was made by this call.
+BOOL CreateDestinationChain(LPCWSTR path, BOOL *made_last);
+// Before the first write into install_dir: makes it, opens it as itself and holds it (see
+// hold_destination.cpp). FALSE: nothing may be written there now.
+BOOL HoldDestination(SetupState *state);
+void ReleaseDestination(SetupState *state);
+// Writes payload entry `row` to the file named in install_dir, protected when the destination
+// asks for it; WRITE_OK on success.
+DWORD WriteDestinationFile(SetupState *state, DWORD row, BOOL with_time);
+// Whether an existing uninstall.exe at `path` may be replaced: there is none, or its version
+// resource names this product.
+BOOL MayReplaceUninstaller(LPCWSTR path);
 HRESULT CreateShortcut(LPCWSTR target, LPCWSTR link_path);
 
 // TRUE when the key could be created or opened and the value set.

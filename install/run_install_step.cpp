@@ -67,20 +67,14 @@ static void InstallComponent(SetupState *state, DWORD component, InstallValues *
   if (!IsTicked(state, IDC_COMPONENT_FIRST + component)) return;
   LPCWSTR name = state->component_names[component];
   SetDlgItemTextW(state->pages[PAGE_PROGRESS], IDC_STATUS, name);
-  CreateDestinationChain(state->install_dir);
+  // A destination that cannot be held fails each write, as a folder that cannot be made does.
+  BOOL held = HoldDestination(state);
   BOOL named = AppendFileName(state->install_dir, name, L".exe");
   AddDetail(state, state->install_dir);
-  if (!named) {
-    CountFailure(state);  // a folder too long for the name: nothing is written
-    return;
-  }
-
-  const PayloadEntry *entry = &state->entries[component + 1];
-  // A zero time means the entry carries none: the file keeps the time of writing.
-  BOOL has_time = entry->mtime.dwLowDateTime || entry->mtime.dwHighDateTime;
-  if (WriteComponentFile(&state->output, state->install_dir, entry->offset, entry->size,
-                         has_time ? &entry->mtime : NULL) != WRITE_OK) {
-    CountFailure(state);  // no shortcut, no registration for a file that is not there
+  // A folder too long for the name: nothing is written. A failed write gets no shortcut and no
+  // registration: the file is not there.
+  if (!held || !named || WriteDestinationFile(state, component + 1, TRUE) != WRITE_OK) {
+    CountFailure(state);
     return;
   }
   if (IsTicked(state, IDC_SHORTCUTS)) InstallShortcut(state, name);
@@ -94,12 +88,14 @@ static void FinishInstallation(SetupState *state, InstallValues *values) {
     // Whatever the earlier steps achieved.
     if (!WriteAppPath(state))
       CountKeyFailure(state, BuildRegistryPath(state, SETUP_VENDOR_KEY, NULL, NULL, NULL, NULL, NULL));
+    BOOL held = HoldDestination(state);
     int folder_length = lstrlenW(state->install_dir);
     BOOL named = AppendFileName(state->install_dir, state->component_names[SETUP_LAST_STEP], L".exe");
     if (named) state->install_dir[folder_length] = L'u';  // uninstall.exe
     AddDetail(state, state->install_dir);
-    const PayloadEntry *entry = &state->entries[PAYLOAD_ENTRY_COUNT - 1];
-    if (!named || WriteComponentFile(&state->output, state->install_dir, entry->offset, entry->size, NULL) != WRITE_OK) {
+    // Another program's uninstaller of the same name stays: its uninstall entry needs it.
+    if (!held || !named || !MayReplaceUninstaller(state->install_dir) ||
+        WriteDestinationFile(state, PAYLOAD_ENTRY_COUNT - 1, FALSE) != WRITE_OK) {
       CountFailure(state);
     } else if (!BuildValues(values, state->install_dir, FALSE) || !WriteUninstallEntry(state, values)) {
       CountKeyFailure(state, BuildRegistryPath(state, L"Microsoft", L"Windows", L"CurrentVersion", L"Uninstall",
@@ -124,6 +120,7 @@ void RunInstallStep(DWORD step) {
     PostMessageW(state->main_window, WM_APP, step + 1, 0);  // ticked or not, failed or not
   } else {
     FinishInstallation(state, &values);
+    ReleaseDestination(state);
   }
 
   // Every branch ends with the bare folders again.

@@ -56,5 +56,6 @@ DWORD PayloadChecksum(const BYTE *data, DWORD count);
 // returns the number of bytes produced (0 when the decoder could not even start).
 DWORD DecodePayloadStream(const BYTE *stored, DWORD stored_size, BYTE *out, DWORD out_limit);
 
+// `security` (may be null: the file keeps or inherits its own) sets the file's owner and list.
 DWORD WriteComponentFile(const OutputBuffer *buffer, LPCWSTR path, DWORD offset, DWORD size,
-                         const FILETIME *time);
+                         const FILETIME *time, PSECURITY_DESCRIPTOR security);

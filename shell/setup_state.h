@@ -45,6 +45,9 @@ struct SetupState {
   WCHAR install_dir[SETUP_PATH_UNITS];
   WCHAR shortcut_dir[SETUP_PATH_UNITS];
   WCHAR browse_path[SETUP_PATH_UNITS];
+  HANDLE destination;   // the destination folder opened as itself, held from the first write
+                        // until the last step has run; null before and after
+  DWORD protect_files;  // non-zero: each file written there gets the protected list itself
   PayloadEntry entries[PAYLOAD_ENTRY_COUNT];
   OutputBuffer output;
   SetupScratch scratch;

@@ -22,7 +22,7 @@ class WriteComponentFileTest : public ::testing::Test {
   void TearDown() override { FreeOutputBuffer(&buffer_); }
 
   DWORD Write(const std::string &name, DWORD offset, DWORD size, const FILETIME *time) {
-    return WriteComponentFile(&buffer_, W(folder_ + name).data(), offset, size, time);
+    return WriteComponentFile(&buffer_, W(folder_ + name).data(), offset, size, time, nullptr);
   }
   std::vector<uint8_t> Slice(DWORD offset, DWORD size) {
     return std::vector<uint8_t>(buffer_.data + offset, buffer_.data + offset + size);
@@ -101,9 +101,9 @@ TEST_F(WriteComponentFileTest, RefusesWithoutOpeningAnything) {
   InitOutputBuffer(&empty);
   EXPECT_EQ(WRITE_NOT_OPENED, Write("over.exe", OUTPUT_BUFFER_CAPACITY + 1, 0, nullptr));
   EXPECT_FALSE(Exists(folder_ + "over.exe"));
-  EXPECT_EQ(WRITE_NOT_OPENED, WriteComponentFile(&empty, W(folder_ + "none.exe").data(), 0, 10, nullptr));
+  EXPECT_EQ(WRITE_NOT_OPENED, WriteComponentFile(&empty, W(folder_ + "none.exe").data(), 0, 10, nullptr, nullptr));
   EXPECT_FALSE(Exists(folder_ + "none.exe"));
-  EXPECT_EQ(WRITE_NOT_OPENED, WriteComponentFile(&buffer_, nullptr, 0, 10, nullptr));
+  EXPECT_EQ(WRITE_NOT_OPENED, WriteComponentFile(&buffer_, nullptr, 0, 10, nullptr, nullptr));
 }
 
 TEST_F(WriteComponentFileTest, CreatesNoFolders) {

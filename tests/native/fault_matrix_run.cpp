@@ -32,6 +32,7 @@ const std::vector<FailableCall> kFailableCalls = {
     {"ConvertStringSecurityDescriptorToSecurityDescriptorW", ERROR_NOT_ENOUGH_MEMORY},
     {"CreateDirectoryW", ERROR_ACCESS_DENIED},
     {"CreateFileW", ERROR_ACCESS_DENIED},
+    {"GetFileInformationByHandleEx", ERROR_ACCESS_DENIED},
     {"WriteFile", ERROR_DISK_FULL},
     {"SetFileTime", ERROR_ACCESS_DENIED},
     {"CloseHandle", ERROR_INVALID_HANDLE},

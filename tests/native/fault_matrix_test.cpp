@@ -117,14 +117,23 @@ Row Ignored(const std::string &doing, const std::string &item, bool handle_kept 
   return row;
 }
 
-// A component or the uninstaller: the folder, then one write straight from the image, the
-// time stamp (not looked at), and the close (not looked at).
-ItemCalls FileCalls(const std::string &file, bool chain, std::set<std::string> *existing) {
+// A component or the uninstaller: before the first write the destination's folders, then the
+// destination opened as itself and looked at; the uninstaller first looks for one already
+// there (none in the recorded run). Then one write straight from the image, the time stamp
+// (not looked at), and the close (not looked at); after the uninstaller the destination is let
+// go (not looked at).
+ItemCalls FileCalls(const std::string &file, bool first_write, bool uninstaller, std::set<std::string> *existing) {
   ItemCalls calls{file, {}};
-  if (chain) AddFolderChain(file, existing, &calls, true);
+  if (first_write) {
+    AddFolderChain(file, existing, &calls, true);
+    calls.calls.push_back({"CreateFileW", Fails("opens the destination as itself for", file)});
+    calls.calls.push_back({"GetFileInformationByHandleEx", Fails("looks at the destination for", file)});
+  }
+  if (uninstaller) calls.calls.push_back({"GetFileAttributesW", Ignored("looks for an uninstaller at", file)});
   calls.calls.push_back({"CreateFileW", Fails("creates", file)});
   calls.calls.push_back({"WriteFile", Fails("writes", file)});
   calls.calls.push_back({"CloseHandle", Ignored("closes", file, true)});
+  if (uninstaller) calls.calls.push_back({"CloseHandle", Ignored("lets the destination go after", file, true)});
   return calls;
 }
 
@@ -253,10 +262,10 @@ std::vector<Row> Classify(const Run &run, std::vector<std::string> *unexplained)
     if (phase.name == "step") {
       std::vector<ItemCalls> items;
       if (phase.step >= 0 && phase.step < 8 && phase.lines.size() == 2) {
-        items.push_back(FileCalls(phase.lines[0], true, &existing));
+        items.push_back(FileCalls(phase.lines[0], phase.step == 0, false, &existing));
         items.push_back(LinkCalls(phase.lines[1], &existing));
       } else if (phase.step == 8 && phase.lines.size() == 1) {
-        items.push_back(FileCalls(phase.lines[0], false, &existing));
+        items.push_back(FileCalls(phase.lines[0], false, true, &existing));
         items.push_back(FinishingKeyCalls(phase.lines[0]));
       } else {
         unexplained->push_back("step " + std::to_string(phase.step) + " added " +

@@ -378,8 +378,9 @@ namespace {
 
 const char kProtected[] = "D:P(A;OICI;0x1f01ff;;;SY)(A;OICI;0x1f01ff;;;BA)(A;OICI;0x1200a9;;;BU)";
 
-// Folders the installer makes for the destination get the protected list; folders that were
-// there keep their own, and the Start Menu folder inherits as before.
+// Folders the installer makes for the destination get the protected list, and so does an empty
+// folder picked as the destination; folders on the way keep their own, and the Start Menu
+// folder inherits as before.
 TEST(Install, FoldersMadeForTheDestinationGetTheProtectedList) {
   struct Case {
     const char *name;
@@ -394,7 +395,8 @@ TEST(Install, FoldersMadeForTheDestinationGetTheProtectedList) {
        {{"D:\\Programs", kProtected}, {"D:\\Programs\\Tevorlyn", kProtected}}},
       {"below an existing folder", "D:\\Programs", true, {},
        {{"D:\\Programs", ""}, {"D:\\Programs\\Tevorlyn", kProtected}}},
-      {"an existing folder picked", nullptr, true, {Click(PAGE_DESTINATION, IDC_BROWSE)}, {{"D:\\Apps", ""}}},
+      {"an existing empty folder picked", nullptr, true, {Click(PAGE_DESTINATION, IDC_BROWSE)},
+       {{"D:\\", ""}, {"D:\\Apps", kProtected}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -79,6 +79,8 @@ void ExpectCleanEnd(const Outcome &outcome) {
   EXPECT_EQ(0u, winsim::LiveSids());
   EXPECT_EQ(0u, winsim::LiveSecurityDescriptors()) << "a folder's access list was not given back";
   EXPECT_EQ(0u, winsim::LiveTaskAllocations());
+  EXPECT_EQ(0u, winsim::LoadedDataModules()) << "a program loaded as data was not freed";
+  EXPECT_EQ(0u, winsim::OpenFindCount()) << "a folder listing was not closed";
   EXPECT_EQ(0u, winsim::ComInitDepth()) << "CoUninitialize did not balance CoInitializeEx";
 }
 

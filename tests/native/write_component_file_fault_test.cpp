@@ -33,7 +33,7 @@ TEST(WriteComponentFileFault, PlatformFailures) {
     ASSERT_NE(nullptr, AllocOutputBuffer(&buffer));
     std::string path = folder + "x.exe";
     c.inject();
-    EXPECT_EQ(c.expected, WriteComponentFile(&buffer, W(path).data(), 100, 4000, &ft)) << c.name;
+    EXPECT_EQ(c.expected, WriteComponentFile(&buffer, W(path).data(), 100, 4000, &ft, nullptr)) << c.name;
     EXPECT_EQ(0u, winsim::OpenHandleCount()) << c.name << ": the file was left open";
     std::vector<uint8_t> bytes;
     EXPECT_EQ(c.expected_bytes >= 0, winsim::ReadWholeFile(path, &bytes)) << c.name;
@@ -50,7 +50,7 @@ TEST(WriteComponentFileFault, OneWriteStraightFromTheBlock) {
   OutputBuffer buffer;
   InitOutputBuffer(&buffer);
   ASSERT_NE(nullptr, AllocOutputBuffer(&buffer));
-  EXPECT_EQ(WRITE_OK, WriteComponentFile(&buffer, W(folder + "big.exe").data(), 0, 3000000, nullptr));
+  EXPECT_EQ(WRITE_OK, WriteComponentFile(&buffer, W(folder + "big.exe").data(), 0, 3000000, nullptr, nullptr));
   EXPECT_EQ(1u, winsim::CallCount("WriteFile"));
   FreeOutputBuffer(&buffer);
 }

@@ -66,6 +66,30 @@ size_t LiveSecurityDescriptors();
 // (it inherits its parent's) or not made by CreateDirectoryW. Fault: FailCall(
 // "ConvertStringSecurityDescriptorToSecurityDescriptorW", n, code).
 std::string FolderAccessList(const std::string &path);
+// The same for a file or folder whose list SetKernelObjectSecurity replaced (then "O:" and its
+// owner are kept apart: see OwnerOf). Files keep their list when CreateFileW replaces them.
+// The owner an object was given, as an SDDL alias ("BA"); "" for the default (its creator).
+std::string OwnerOf(const std::string &path);
+// Seeds an object's owner and list as someone else left them (no counted call, no fault);
+// FolderAccessList and OwnerOf then answer these.
+void SetOwnerAndAccess(const std::string &path, const std::string &owner, const std::string &access);
+
+// Program files loaded with LoadLibraryExW as data and not yet given back with FreeLibrary.
+size_t LoadedDataModules();
+
+// --- Reparse points ----------------------------------------------------------------------
+// Turns `path` (which must not exist; its parent must) into a reparse point. Every platform
+// call follows it unless the path is opened with FILE_FLAG_OPEN_REPARSE_POINT, which opens the
+// reparse point itself; GetFileAttributesW shows FILE_ATTRIBUTE_REPARSE_POINT on it.
+//   MakeJunction: a junction (IO_REPARSE_TAG_MOUNT_POINT, substitute "\??\" + target) to an
+//     existing folder; MakeSymbolicLink: a folder symbolic link (IO_REPARSE_TAG_SYMLINK);
+//   MakeMountPoint: a volume mount point (IO_REPARSE_TAG_MOUNT_POINT, substitute
+//     "\??\Volume{...}\") onto the root of drive `letter`;
+//   MakeCloudFolder: a plain folder carrying IO_REPARSE_TAG_CLOUD, which redirects nothing.
+void MakeJunction(const std::string &path, const std::string &target);
+void MakeSymbolicLink(const std::string &path, const std::string &target);
+void MakeMountPoint(const std::string &path, char letter);
+void MakeCloudFolder(const std::string &path);
 
 // --- COM ---------------------------------------------------------------------------------
 // Faults: FailCall("CoInitializeEx" | "CoCreateInstance" | "QueryInterface" |

@@ -18,6 +18,7 @@ struct OpenFile {
   DWORD access = 0;
   DWORD share = 0;
   std::string volume_key;
+  bool as_itself = false;  // a reparse point opened with FILE_FLAG_OPEN_REPARSE_POINT
 };
 
 std::map<uintptr_t, OpenFile> &Handles() {
@@ -58,6 +59,21 @@ bool OpenWithoutDeleteSharing(const std::string &host) {
   return false;
 }
 
+bool OpenBelow(const std::string &host) {
+  for (auto &entry : Handles())
+    if (entry.second.host.compare(0, host.size() + 1, host + "/") == 0) return true;
+  return false;
+}
+
+bool HandleTarget(HANDLE h, std::string *host, DWORD *access, bool *as_itself) {
+  OpenFile *f = Lookup(h);
+  if (!f) return false;
+  *host = f->host;
+  if (access) *access = f->access;
+  if (as_itself) *as_itself = f->as_itself;
+  return true;
+}
+
 // Each volume has a serial number of its own, the same for every spelling of its name.
 DWORD VolumeSerial(const std::string &volume_key) {
   uint32_t hash = 2166136261u;
@@ -87,11 +103,14 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LP
     // A folder opens only with backup semantics, and only as it is.
     if (!(attributes_and_flags & FILE_FLAG_BACKUP_SEMANTICS) || (access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
     if (disposition != OPEN_EXISTING && disposition != OPEN_ALWAYS) return Fail(ERROR_ACCESS_DENIED);
-    int fd = open(r.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool as_itself = (attributes_and_flags & FILE_FLAG_OPEN_REPARSE_POINT) && w.reparse.count(r.host);
+    // A reparse point opened as itself: the host's link, not the folder it leads to.
+    int fd = as_itself ? open(r.host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                       : open(r.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Fail(ERROR_ACCESS_DENIED);
     uintptr_t h = g_next_handle;
     g_next_handle += 4;
-    Handles()[h] = OpenFile{fd, r.host, access, share, r.volume_key};
+    Handles()[h] = OpenFile{fd, r.host, access, share, r.volume_key, as_itself};
     SetLastError(disposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return (HANDLE)h;
   }
@@ -251,5 +270,7 @@ extern "C" BOOL WINAPI DeleteFileW(LPCWSTR name) {
   if (unlink(r.host.c_str()) != 0) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
   w.attributes.erase(r.host);
   w.creation.erase(r.host);
+  w.access.erase(r.host);
+  w.owner.erase(r.host);
   return TRUE;
 }

@@ -16,7 +16,8 @@ extern "C" DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
   if (r.error) return SetLastError(r.error), INVALID_FILE_ATTRIBUTES;
   if (!r.parent_exists) return SetLastError(ERROR_PATH_NOT_FOUND), INVALID_FILE_ATTRIBUTES;
   if (!r.exists) return SetLastError(ERROR_FILE_NOT_FOUND), INVALID_FILE_ATTRIBUTES;
-  if (r.is_dir) return FILE_ATTRIBUTE_DIRECTORY;
+  // A reparse point shows its own attributes: a folder that is a reparse point.
+  if (r.is_dir) return FILE_ATTRIBUTE_DIRECTORY | (TheWorld().reparse.count(r.host) ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
   if (r.trailing_sep) return SetLastError(ERROR_INVALID_NAME), INVALID_FILE_ATTRIBUTES;
   DWORD extra = TheWorld().attributes[r.host];
   return extra ? extra | FILE_ATTRIBUTE_ARCHIVE : FILE_ATTRIBUTE_ARCHIVE;
@@ -54,8 +55,10 @@ extern "C" BOOL WINAPI RemoveDirectoryW(LPCWSTR name) {
   if (r.error) return SetLastError(r.error), FALSE;
   if (!r.exists) return SetLastError(r.parent_exists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND), FALSE;
   if (!r.is_dir || r.is_root) return SetLastError(ERROR_DIRECTORY), FALSE;
+  if (OpenWithoutDeleteSharing(r.host)) return SetLastError(ERROR_SHARING_VIOLATION), FALSE;
   if (rmdir(r.host.c_str()) != 0) return SetLastError(ERROR_DIR_NOT_EMPTY), FALSE;
   TheWorld().access.erase(r.host);
+  TheWorld().owner.erase(r.host);
   return TRUE;
 }
 

@@ -23,5 +23,10 @@ Resolved Resolve(LPCWSTR path);
 // Whether some open handle on the file does not share delete access (so it can be neither
 // deleted nor renamed now).
 bool OpenWithoutDeleteSharing(const std::string &host);
+// Whether some handle is open on a file or folder inside the folder `host`.
+bool OpenBelow(const std::string &host);
+// What an open file handle refers to: its host path, the access it was opened with, and
+// whether it is a reparse point opened as itself. False for an unknown handle.
+bool HandleTarget(HANDLE h, std::string *host, DWORD *access, bool *as_itself);
 
 }  // namespace winsim

@@ -8,6 +8,8 @@
 #include <deque>
 #include <map>
 
+#include "data_modules.h"
+
 // The test executable links the .res bytes in between these two symbols (see the build).
 extern "C" const unsigned char winsim_res_begin[] __attribute__((weak));
 extern "C" const unsigned char winsim_res_end[] __attribute__((weak));
@@ -86,6 +88,7 @@ Resource *Find(const std::string &type, const std::string &name) {
 }  // namespace
 
 void ResetResources() {
+  ResetDataModules();
   g_resources.clear();
   g_override_storage.clear();
   g_parsed = false;
@@ -127,8 +130,9 @@ using namespace winsim;
 
 extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR) { return (HMODULE)0x400000; }
 
-extern "C" HRSRC WINAPI FindResourceW(HMODULE, LPCWSTR name, LPCWSTR type) {
+extern "C" HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
   if (Injected("FindResourceW", nullptr)) return nullptr;
+  if (IsDataModule(module)) return FindDataModuleResource(module, name, type);
   std::string t = Ident(type);
   Resource *r = Find(t, Ident(name));
   if (!r || r->removed) {

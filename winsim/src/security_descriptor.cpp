@@ -20,6 +20,7 @@ struct Ace {
 };
 
 struct Descriptor {
+  std::string owner;    // "" when the descriptor names none
   std::string control;  // "P", "AI", "AR" in that order
   std::vector<Ace> aces;
 };
@@ -70,7 +71,17 @@ bool TakeRights(const std::string &s, DWORD *mask) {
   return true;
 }
 
-bool Parse(const std::string &text, Descriptor *d) {
+const std::set<std::string> &KnownSids() {
+  static const std::set<std::string> sids = {"SY", "BA", "BU", "AU", "WD", "CO"};
+  return sids;
+}
+
+bool Parse(std::string text, Descriptor *d) {
+  if (text.compare(0, 2, "O:") == 0) {
+    d->owner = text.substr(2, 2);
+    if (!KnownSids().count(d->owner)) return false;
+    text = text.substr(4);
+  }
   if (text.compare(0, 2, "D:") != 0) return false;
   size_t open = text.find('(');
   if (!TakeFlags(text.substr(2, open == std::string::npos ? std::string::npos : open - 2), {"P", "AI", "AR"}, &d->control))
@@ -95,8 +106,7 @@ bool Parse(const std::string &text, Descriptor *d) {
     if (ace.type != "A" && ace.type != "D") return false;
     if (!TakeFlags(fields[1], {"OI", "CI", "NP", "IO", "ID"}, &ace.flags)) return false;
     if (!TakeRights(fields[2], &ace.mask)) return false;
-    static const std::set<std::string> kSids = {"SY", "BA", "BU", "AU", "WD", "CO"};
-    if (!kSids.count(ace.sid)) return false;
+    if (!KnownSids().count(ace.sid)) return false;
     d->aces.push_back(ace);
     i = close + 1;
   }
@@ -120,10 +130,11 @@ void ResetDescriptors() {
   Live().clear();
 }
 
-bool SecurityDescriptorText(const void *descriptor, std::string *text) {
+bool SecurityDescriptorText(const void *descriptor, std::string *text, std::string *owner) {
   Descriptor *d = (Descriptor *)descriptor;
   if (!Live().count(d)) return false;
   *text = Render(*d);
+  if (owner) *owner = d->owner;
   return true;
 }
 
@@ -132,6 +143,18 @@ size_t LiveSecurityDescriptors() { return Live().size(); }
 std::string FolderAccessList(const std::string &path) {
   auto it = TheWorld().access.find(HostPath(path));
   return it == TheWorld().access.end() ? std::string() : it->second;
+}
+
+std::string OwnerOf(const std::string &path) {
+  auto it = TheWorld().owner.find(HostPath(path));
+  return it == TheWorld().owner.end() ? std::string() : it->second;
+}
+
+void SetOwnerAndAccess(const std::string &path, const std::string &owner, const std::string &access) {
+  EnsureReady();
+  std::string host = HostPath(path);
+  TheWorld().owner[host] = owner;
+  TheWorld().access[host] = access;
 }
 
 }  // namespace winsim
@@ -149,7 +172,7 @@ extern "C" BOOL WINAPI ConvertStringSecurityDescriptorToSecurityDescriptorW(LPCW
   Live().insert(d);
   *descriptor = d;
   // A self-relative descriptor: header, then the list's header and its entries.
-  if (size) *size = (ULONG)(20 + 8 + 36 * d->aces.size());
+  if (size) *size = (ULONG)(20 + (d->owner.empty() ? 0 : 16) + 8 + 36 * d->aces.size());
   return TRUE;
 }
 

@@ -35,7 +35,9 @@ struct World {
   size_t fail_alloc_from = 0;
   std::map<std::string, DWORD> attributes;   // host path -> extra attributes (read-only)
   std::map<std::string, uint64_t> creation;  // host path -> creation FILETIME
-  std::map<std::string, std::string> access; // host path -> access list a folder was created with
+  std::map<std::string, std::string> access; // host path -> access list given at creation or since
+  std::map<std::string, std::string> owner;  // host path -> owner given since ("" or absent: default)
+  std::map<std::string, std::pair<DWORD, std::string>> reparse;  // host path -> tag, substitute name
   std::vector<std::string> mount_points;     // PathKey of each mount-point folder, no trailing separator
 };
 
@@ -55,7 +57,8 @@ std::string Lower(const std::string &s);
 uint64_t ToU64(const FILETIME &ft);
 FILETIME ToFileTime(uint64_t value);
 // The SDDL text of a live descriptor from ConvertStringSecurityDescriptorToSecurityDescriptorW.
-bool SecurityDescriptorText(const void *descriptor, std::string *text);
+// `owner` (may be null) receives the owner's SDDL alias, "" when the descriptor names none.
+bool SecurityDescriptorText(const void *descriptor, std::string *text, std::string *owner = nullptr);
 
 uint64_t FileTimeFromUnix(int64_t seconds, long nanoseconds);
 void UnixFromFileTime(uint64_t value, int64_t *seconds, long *nanoseconds);

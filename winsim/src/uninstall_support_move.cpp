@@ -108,10 +108,20 @@ extern "C" BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWORD fla
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
     if (to.is_dir || from.is_dir) return Fail(ERROR_ACCESS_DENIED);
   }
-  // A file open without delete sharing cannot be renamed (a running program's image can).
-  if (!from.is_dir && OpenWithoutDeleteSharing(from.host)) return Fail(ERROR_SHARING_VIOLATION);
+  // A file or folder open without delete sharing cannot be renamed (a running program's image
+  // can), nor a folder while anything inside it is open.
+  if (OpenWithoutDeleteSharing(from.host)) return Fail(ERROR_SHARING_VIOLATION);
+  if (from.is_dir && OpenBelow(from.host)) return Fail(ERROR_SHARING_VIOLATION);
   if (rename(from.host.c_str(), to.host.c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
   World &w = TheWorld();
+  if (to.host != from.host) {
+    for (auto *facts : {&w.access, &w.owner}) {
+      auto it = facts->find(from.host);
+      if (it == facts->end()) continue;
+      (*facts)[to.host] = it->second;
+      facts->erase(from.host);
+    }
+  }
   if (!from.is_dir && to.host != from.host) {
     w.attributes[to.host] = w.attributes[from.host];
     w.creation[to.host] = w.creation[from.host];

@@ -42,3 +42,11 @@ typedef ULONG *PULONG;
 #endif
 
 WINSIM_EXTERN_C HLOCAL WINAPI LocalFree(HLOCAL memory);
+
+// Replaces parts of an object's security: its owner and its access list (the descriptor's
+// protected flag comes with the list). winsim: files and folders opened with CreateFileW.
+typedef DWORD SECURITY_INFORMATION;
+#define OWNER_SECURITY_INFORMATION 0x1L
+#define DACL_SECURITY_INFORMATION 0x4L
+WINSIM_EXTERN_C BOOL WINAPI SetKernelObjectSecurity(HANDLE object, SECURITY_INFORMATION parts,
+                                                    PSECURITY_DESCRIPTOR descriptor);

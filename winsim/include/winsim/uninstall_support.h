@@ -13,6 +13,44 @@
 // CreateFileW: opens a folder too (a handle for its identity, not for reading).
 #define FILE_FLAG_BACKUP_SEMANTICS 0x02000000
 #define FILE_READ_ATTRIBUTES 0x80
+// With FILE_FLAG_OPEN_REPARSE_POINT a reparse point (junction, link, mount point) opens as
+// itself instead of as what it points at.
+#define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000
+#define FILE_LIST_DIRECTORY 0x1
+#define READ_CONTROL 0x00020000L
+#define WRITE_DAC 0x00040000L
+#define WRITE_OWNER 0x00080000L
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x400
+
+// Reparse tags: bit 29 marks a name surrogate, a tag that sends a path elsewhere.
+#define IO_REPARSE_TAG_MOUNT_POINT 0xA0000003L
+#define IO_REPARSE_TAG_SYMLINK 0xA000000CL
+#define IO_REPARSE_TAG_CLOUD 0x9000001AL
+#define IsReparseTagNameSurrogate(tag) (((tag) & 0x20000000) != 0)
+
+typedef enum _FILE_INFO_BY_HANDLE_CLASS {
+  FileBasicInfo = 0,
+  FileAttributeTagInfo = 9,
+} FILE_INFO_BY_HANDLE_CLASS;
+
+typedef struct _FILE_ATTRIBUTE_TAG_INFO {
+  DWORD FileAttributes;
+  DWORD ReparseTag;
+} FILE_ATTRIBUTE_TAG_INFO;
+
+// FileAttributeTagInfo: the attributes and, for a reparse point opened as itself, its tag.
+WINSIM_EXTERN_C BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS info_class,
+                                                         LPVOID info, DWORD size);
+
+// FSCTL_GET_REPARSE_POINT: the reparse data of a reparse point opened as itself (the tag, the
+// length of what follows, two reserved bytes, then the tag's own data; for a mount point or
+// junction: substitute name offset and length, print name offset and length, then the names).
+#define FSCTL_GET_REPARSE_POINT 0x000900A8
+#ifndef ERROR_NOT_A_REPARSE_POINT
+#define ERROR_NOT_A_REPARSE_POINT 4390L
+#endif
+WINSIM_EXTERN_C BOOL WINAPI DeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD in_size, LPVOID out,
+                                            DWORD out_size, LPDWORD returned, LPOVERLAPPED overlapped);
 
 #ifndef ERROR_NO_MORE_FILES
 #define ERROR_NO_MORE_FILES 18L

@@ -1,4 +1,4 @@
-// winsim's calls added for the uninstaller, against the platform's documented behaviour:
+// winsim's calls that the uninstaller makes, against the platform's documented behaviour:
 // GetModuleFileNameW, MoveFileExW (now and at restart) and the restart itself,
 // FindFirstFileW/FindNextFileW/FindClose, folder handles and file identity, registry links.
 // Outputs are poisoned first, so untouched and written can be told apart.

@@ -216,8 +216,9 @@ if(TEVORLYN_BUILD STREQUAL "win32")
   # The high-contrast helper of the Wine scenarios (test-only): it works inside the running
   # release, so it is built in the release's bitness, beside it.
   add_executable(wine_high_contrast ${PROJECT_SOURCE_DIR}/tests/wine/high_contrast.cpp)
-  target_compile_options(wine_high_contrast PRIVATE ${TEVORLYN_WARNINGS})
-  target_link_options(wine_high_contrast PRIVATE -static)
+  target_compile_definitions(wine_high_contrast PRIVATE UNICODE _UNICODE)
+  target_compile_options(wine_high_contrast PRIVATE ${TEVORLYN_WARNINGS} -municode)
+  target_link_options(wine_high_contrast PRIVATE -municode -static)
   set_target_properties(wine_high_contrast PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
 

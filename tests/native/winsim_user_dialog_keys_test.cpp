@@ -1,4 +1,4 @@
-// winsim's dialog manager: IsDialogMessageW's Enter, Escape and Tab, the keys a focused
+// winsim's dialog manager: IsDialogMessageW's Enter, Escape, Tab and Shift+Tab, the keys a focused
 // button takes, and the defaults behind WM_NEXTDLGCTL, WM_CLOSE and DM_GETDEFID.
 #include <gtest/gtest.h>
 
@@ -91,6 +91,25 @@ TEST(WinsimDialogKeys, TabVisitsVisibleEnabledTabStopsInTemplateOrderAndWraps) {
     EXPECT_TRUE(IsDialogMessageW(w.frame, &msg));
     EXPECT_EQ(GetDlgItem(w.page, id), GetFocus()) << "expected control " << id;
   }
+}
+
+TEST(WinsimDialogKeys, ShiftTabVisitsTheSameStopsBackwards) {
+  Fresh();
+  Wizard w = MakeWizard();
+  const int order[] = {kCancel, kNext, kList, kPlainCheck, kOptionA, kEditId, kCancel};
+  ASSERT_EQ(GetDlgItem(w.page, kEditId), GetFocus());
+  winsim::HoldKey(VK_SHIFT, true);
+  EXPECT_GT(0, GetKeyState(VK_SHIFT)) << "a held key reads as down";
+  for (int id : order) {
+    MSG msg = Key(GetFocus(), VK_TAB);
+    EXPECT_TRUE(IsDialogMessageW(w.frame, &msg));
+    EXPECT_EQ(GetDlgItem(w.page, id), GetFocus()) << "expected control " << id;
+  }
+  winsim::HoldKey(VK_SHIFT, false);
+  EXPECT_EQ(0, GetKeyState(VK_SHIFT));
+  MSG msg = Key(GetFocus(), VK_TAB);
+  IsDialogMessageW(w.frame, &msg);
+  EXPECT_EQ(GetDlgItem(w.page, kEditId), GetFocus()) << "Tab alone goes forwards again";
 }
 
 TEST(WinsimDialogKeys, SpaceClicksTheFocusedButton) {

@@ -87,4 +87,34 @@ TEST(WinsimIcons, LoadIconFindsTheModulesIconGroups) {
   EXPECT_EQ(nullptr, LoadIconW(module, MAKEINTRESOURCEW(102)));
 }
 
+// The person's display settings: high contrast off and the window colours white and black after
+// a reset; SPI_GETHIGHCONTRAST fills only a record whose size is given right, both ways.
+TEST(WinsimDisplaySettings, HighContrastAndTheWindowColours) {
+  Fresh();
+  struct Row {
+    UINT size_param, cb_size;
+    bool on, answered;
+  } rows[] = {
+      {sizeof(HIGHCONTRASTW), sizeof(HIGHCONTRASTW), false, true},
+      {sizeof(HIGHCONTRASTW), sizeof(HIGHCONTRASTW), true, true},
+      {0, sizeof(HIGHCONTRASTW), true, false},
+      {sizeof(HIGHCONTRASTW), 0, true, false},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(testing::Message() << "uiParam " << r.size_param << ", cbSize " << r.cb_size << ", on " << r.on);
+    winsim::SetHighContrast(r.on, RGB(0, 0, 0), RGB(255, 255, 0));
+    HIGHCONTRASTW contrast;
+    memset(&contrast, 0xff, sizeof contrast);
+    contrast.cbSize = r.cb_size;
+    EXPECT_EQ(r.answered, SystemParametersInfoW(SPI_GETHIGHCONTRAST, r.size_param, &contrast, 0) != 0);
+    DWORD want = r.answered ? (r.on ? HCF_HIGHCONTRASTON : 0) : 0xFFFFFFFFu;
+    EXPECT_EQ(want, contrast.dwFlags);
+  }
+  EXPECT_EQ(RGB(0, 0, 0), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(RGB(255, 255, 0), GetSysColor(COLOR_WINDOWTEXT));
+  Fresh();
+  EXPECT_EQ(RGB(255, 255, 255), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(RGB(0, 0, 0), GetSysColor(COLOR_WINDOWTEXT));
+}
+
 }  // namespace

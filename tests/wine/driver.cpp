@@ -27,6 +27,7 @@
 ///   wait-checked ID N   checked ID: N           once BM_GETCHECK answers N
 ///   control-rect ID     control-rect ID: X Y WIDTH HEIGHT   its client area on the screen
 ///   tab-walk            the keyboard walk of the visible page (see TabWalk)
+///   wait-front-dialog   front: dialog           once a window the installer opened is in front
 ///   click ID, post-click ID, key enter|escape|tab|space|VK, sleep MS, timeout SECONDS
 ///                       print nothing; "key" posts the key to the focused control
 ///   press KEY           prints nothing; a real key press (SendInput) to the installer, brought
@@ -370,18 +371,18 @@ bool WaitFocus(int id) {
 
 // "tab", "shift+tab", "alt+a", "space", "enter", "escape" or a VK number, with any modifiers
 // ("shift+", "alt+") in front.
-bool ParsePress(std::wstring spec, std::vector<UINT> *modifiers, UINT *vk) {
-  for (size_t plus; (plus = spec.find(L'+')) != std::wstring::npos; spec.erase(0, plus + 1)) {
-    std::wstring modifier = spec.substr(0, plus);
+bool ParsePress(std::wstring keys, std::vector<UINT> *modifiers, UINT *vk) {
+  for (size_t plus; (plus = keys.find(L'+')) != std::wstring::npos; keys.erase(0, plus + 1)) {
+    std::wstring modifier = keys.substr(0, plus);
     if (modifier == L"shift") modifiers->push_back(VK_SHIFT);
     else if (modifier == L"alt") modifiers->push_back(VK_MENU);
     else return false;
   }
-  if (spec.size() == 1 && spec[0] >= L'a' && spec[0] <= L'z') {
-    *vk = (UINT)(spec[0] - L'a' + 'A');
+  if (keys.size() == 1 && keys[0] >= L'a' && keys[0] <= L'z') {
+    *vk = (UINT)(keys[0] - L'a' + 'A');
     return true;
   }
-  return ParseKey(spec.c_str(), vk);
+  return ParseKey(keys.c_str(), vk);
 }
 
 void AddKey(std::vector<INPUT> *inputs, UINT vk, bool up) {
@@ -407,12 +408,26 @@ bool InstallerInFront() {
   }
 }
 
+// Waits until a window of the installer other than the frame is in front, as a dialog it opened
+// (the folder picker) is once it is up.
+bool WaitFrontDialog() {
+  if (!Frame()) return false;
+  DWORD thread = GetWindowThreadProcessId(g_frame, nullptr);
+  for (DWORD start = GetTickCount();; Sleep(kPollMs)) {
+    HWND front = GetForegroundWindow();
+    if (front && front != g_frame && GetWindowThreadProcessId(front, nullptr) == thread && IsWindowVisible(front)) break;
+    if (GetTickCount() - start >= g_timeout_ms) return Fail("no dialog of the installer came to the front");
+  }
+  Print("front: dialog");
+  return true;
+}
+
 // Real key presses through the system's input queue (SendInput), with the modifiers held down
 // around the key, so the installer sees them exactly as typed ones, Shift and Alt included.
-bool Press(const std::wstring &spec) {
+bool Press(const std::wstring &keys) {
   std::vector<UINT> modifiers;
   UINT vk = 0;
-  if (!ParsePress(spec, &modifiers, &vk)) return Fail("press needs a key such as tab, shift+tab or alt+a");
+  if (!ParsePress(keys, &modifiers, &vk)) return Fail("press needs a key such as tab, shift+tab or alt+a");
   if (!Frame() || !InstallerInFront()) return false;
   std::vector<INPUT> inputs;
   for (UINT m : modifiers) AddKey(&inputs, m, false);
@@ -1026,6 +1041,7 @@ bool Run(int argc, wchar_t **args, int *i) {
   if (cmd == L"key") return operand(&s) && ParseKey(s, &vk) ? Key(vk) : Fail("key needs enter, escape, tab, space or a VK number");
   if (cmd == L"press") return operand(&s) ? Press(s) : Fail("press needs a key");
   if (cmd == L"tab-walk") return TabWalk();
+  if (cmd == L"wait-front-dialog") return WaitFrontDialog();
   if (cmd == L"control-rect") return number(&n) ? ControlRect((int)n) : Fail("control-rect needs a control id");
   if (cmd == L"wait-checked") {
     long want = 0;
@@ -1063,7 +1079,7 @@ int wmain(int argc, wchar_t **argv) {
   if (argc < 2) {
     Print("usage: wine_driver COMMAND... (wait-frame, page, wait-page PREFIX, text ID, wait-text ID TEXT, "
           "checked ID, wait-checked ID N, enabled ID, visible ID, focus, wait-focus ID, click ID, post-click ID, key NAME, "
-          "press KEY, tab-walk, control-rect ID, list, progress, "
+          "press KEY, tab-walk, wait-front-dialog, control-rect ID, list, progress, "
           "rect, dpi, layout, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR)");
     return 2;
   }

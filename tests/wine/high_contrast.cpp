@@ -1,21 +1,23 @@
 /// \file
-/// The high-contrast helper of the Wine scenarios: a 32-bit console program (test-only) that
-/// sets what a person under a high-contrast theme has, as far as Wine lets it.
+/// The high-contrast helper of the Wine scenarios: a 32-bit console program (test-only) for
+/// what a person under a high-contrast theme has, as far as Wine lets it be set.
 ///
 ///   wine_high_contrast.exe held          tries SPI_SETHIGHCONTRAST with HCF_HIGHCONTRASTON
 ///                                        and prints "held: 1" when SPI_GETHIGHCONTRAST then
 ///                                        answers it, else "held: 0" (Wine 8 refuses it)
-///   wine_high_contrast.exe colours       the theme's colours: window black, window text
-///                                        white, buttons black on white text; "colours: set"
-///   wine_high_contrast.exe answer        the stand-in where Wine cannot hold the switch: in the
-///                                        running installer (found by its frame's title), its
-///                                        import of SystemParametersInfoW is pointed at a small
-///                                        stub that answers SPI_GETHIGHCONTRAST with
-///                                        HCF_HIGHCONTRASTON and passes every other action on;
-///                                        "answer: installed"
+///   wine_high_contrast.exe run INSTALLER the stand-in where Wine cannot hold the switch: sets a
+///                                        high-contrast theme's colours (window and buttons
+///                                        black, their text white) and runs the installer's own
+///                                        code, resources and manifest in this process, with its
+///                                        import of SystemParametersInfoW answering
+///                                        SPI_GETHIGHCONTRAST with HCF_HIGHCONTRASTON and passing
+///                                        every other action on
 ///
-/// "answer" must run in the installer's bitness, hence a 32-bit program: it reads the release's
-/// import table through the process's memory and writes 32-bit code.
+/// "run" maps the unchanged executable as an image, relocates it and binds its imports itself (one of them to the
+/// stand-in), makes it the process's main module, so that its resources and GetModuleHandleW
+/// (NULL) are its own, activates its manifest and enters it at its entry point, which ends the
+/// process. The colours are set in this process: Wine keeps system colours per process. Another process's memory cannot be patched here: where i386 code runs under
+/// qemu-user, Wine's cross-process memory calls do not reach the emulated program's memory.
 #include <windows.h>
 
 #include <cstdint>
@@ -24,7 +26,8 @@
 
 namespace {
 
-const wchar_t kFrameTitle[] = L"Tevorlyn App Pack (32-bit)";
+typedef BOOL(WINAPI *SystemParametersInfoProc)(UINT, UINT, PVOID, UINT);
+SystemParametersInfoProc g_original = nullptr;
 
 int Fail(const char *why) {
   printf("error: %s (%lu)\n", why, GetLastError());
@@ -40,92 +43,112 @@ int Held() {
   return 0;
 }
 
-int Colours() {
-  const INT elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_3DFACE};
-  const COLORREF colours[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)};
-  if (!SetSysColors(5, elements, colours)) return Fail("SetSysColors");
-  printf("colours: set\n");
-  return 0;
+bool SetThemeColours() {
+  const INT elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE, COLOR_BTNTEXT};
+  const COLORREF colours[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255)};
+  return SetSysColors(4, elements, colours) != 0;
 }
 
-bool Read(HANDLE process, uintptr_t at, void *out, size_t size) {
-  SIZE_T done = 0;
-  return ReadProcessMemory(process, (LPCVOID)at, out, size, &done) && done == size;
+BOOL WINAPI HighContrastOn(UINT action, UINT uparam, PVOID param, UINT ini) {
+  if (action != SPI_GETHIGHCONTRAST || !param) return g_original(action, uparam, param, ini);
+  HIGHCONTRASTW *contrast = (HIGHCONTRASTW *)param;
+  contrast->dwFlags = HCF_HIGHCONTRASTON;
+  contrast->lpszDefaultScheme = nullptr;
+  return TRUE;
 }
 
-// The address of the installer's import slot for USER32's SystemParametersInfoW, or 0.
-uintptr_t ImportSlot(HANDLE process, uintptr_t base) {
-  IMAGE_DOS_HEADER dos;
-  IMAGE_NT_HEADERS32 nt;
-  if (!Read(process, base, &dos, sizeof dos) || !Read(process, base + dos.e_lfanew, &nt, sizeof nt)) return 0;
-  IMAGE_DATA_DIRECTORY imports = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (uintptr_t at = base + imports.VirtualAddress;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
-    IMAGE_IMPORT_DESCRIPTOR d;
-    if (!Read(process, at, &d, sizeof d) || !d.Name) return 0;
-    char dll[16] = {};
-    if (!Read(process, base + d.Name, dll, sizeof dll - 1) || lstrcmpiA(dll, "user32.dll") != 0) continue;
-    for (DWORD i = 0;; ++i) {
-      DWORD name_rva = 0;
-      if (!Read(process, base + d.OriginalFirstThunk + i * 4, &name_rva, 4) || !name_rva) return 0;
-      if (name_rva & IMAGE_ORDINAL_FLAG32) continue;
-      char name[32] = {};
-      if (Read(process, base + name_rva + 2, name, sizeof name - 1) && strcmp(name, "SystemParametersInfoW") == 0)
-        return base + d.FirstThunk + i * 4;
+// The image's base relocations, unless the loader made them: an image mapped as data-like
+// (DONT_RESOLVE_DLL_REFERENCES) away from its preferred base is left as linked by Wine.
+bool Relocate(uint8_t *base) {
+  IMAGE_NT_HEADERS32 *nt = (IMAGE_NT_HEADERS32 *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+  DWORD preferred = nt->OptionalHeader.ImageBase, size = nt->OptionalHeader.SizeOfImage;
+  DWORD delta = (DWORD)(uintptr_t)base - preferred;
+  IMAGE_DATA_DIRECTORY dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC];
+  uint8_t *at = base + dir.VirtualAddress, *end = at + dir.Size;
+  bool checked = false;
+  while (delta && at < end) {
+    IMAGE_BASE_RELOCATION *block = (IMAGE_BASE_RELOCATION *)at;
+    if (block->SizeOfBlock < sizeof *block) return false;
+    WORD *entries = (WORD *)(block + 1);
+    size_t count = (block->SizeOfBlock - sizeof *block) / sizeof(WORD);
+    for (size_t i = 0; i < count; ++i) {
+      if (entries[i] >> 12 != IMAGE_REL_BASED_HIGHLOW) continue;
+      DWORD *slot = (DWORD *)(base + block->VirtualAddress + (entries[i] & 0xFFF));
+      // The first address tells whether the loader relocated: it still points into the
+      // preferred range only if nobody did.
+      if (!checked && (*slot - preferred >= size)) return true;
+      checked = true;
+      DWORD old;
+      if (!VirtualProtect(slot, 4, PAGE_READWRITE, &old)) return false;
+      *slot += delta;
+      VirtualProtect(slot, 4, old, &old);
+    }
+    at += block->SizeOfBlock;
+  }
+  return true;
+}
+
+// Every import of the image bound by name (or ordinal), SystemParametersInfoW to the stand-in.
+bool BindImports(uint8_t *base) {
+  IMAGE_NT_HEADERS32 *nt = (IMAGE_NT_HEADERS32 *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+  IMAGE_DATA_DIRECTORY dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (IMAGE_IMPORT_DESCRIPTOR *d = (IMAGE_IMPORT_DESCRIPTOR *)(base + dir.VirtualAddress); d->Name; ++d) {
+    HMODULE dll = LoadLibraryA((const char *)(base + d->Name));
+    if (!dll) return false;
+    DWORD *names = (DWORD *)(base + d->OriginalFirstThunk), *slots = (DWORD *)(base + d->FirstThunk);
+    for (size_t i = 0; names[i]; ++i) {
+      FARPROC proc;
+      if (names[i] & IMAGE_ORDINAL_FLAG32) {
+        proc = GetProcAddress(dll, MAKEINTRESOURCEA(names[i] & 0xFFFF));
+      } else {
+        const char *name = (const char *)(base + names[i] + 2);
+        proc = GetProcAddress(dll, name);
+        if (proc && strcmp(name, "SystemParametersInfoW") == 0) {
+          g_original = (SystemParametersInfoProc)(void *)proc;
+          proc = (FARPROC)(void *)HighContrastOn;
+        }
+      }
+      if (!proc) return false;
+      DWORD old;
+      if (!VirtualProtect(&slots[i], 4, PAGE_READWRITE, &old)) return false;
+      slots[i] = (DWORD)(uintptr_t)proc;
+      VirtualProtect(&slots[i], 4, old, &old);
     }
   }
+  return g_original != nullptr;
 }
 
-int Answer() {
-  HWND frame = nullptr;
-  for (int i = 0; i < 600 && !(frame = FindWindowW(nullptr, kFrameTitle)); ++i) Sleep(50);
-  if (!frame) return Fail("no installer window");
-  DWORD pid = 0;
-  GetWindowThreadProcessId(frame, &pid);
-  uintptr_t base = (uintptr_t)GetWindowLongW(frame, GWL_HINSTANCE);
-  HANDLE process = OpenProcess(PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION, FALSE, pid);
-  if (!process) return Fail("OpenProcess");
-  uintptr_t slot = ImportSlot(process, base);
-  if (!slot) return Fail("no import of SystemParametersInfoW");
-  DWORD original = 0;
-  if (!Read(process, slot, &original, 4)) return Fail("reading the import slot");
-
-  // stdcall (action, uiParam, pvParam, winIni): SPI_GETHIGHCONTRAST sets dwFlags (offset 4) to
-  // HCF_HIGHCONTRASTON and returns TRUE; anything else jumps to the original.
-  uint8_t stub[] = {
-      0x8B, 0x44, 0x24, 0x04,                    // mov eax, [esp+4]
-      0x3D, 0x42, 0x00, 0x00, 0x00,              // cmp eax, SPI_GETHIGHCONTRAST
-      0x75, 0x13,                                // jne pass
-      0x8B, 0x4C, 0x24, 0x0C,                    // mov ecx, [esp+12]
-      0xC7, 0x41, 0x04, 0x01, 0x00, 0x00, 0x00,  // mov dword [ecx+4], HCF_HIGHCONTRASTON
-      0xB8, 0x01, 0x00, 0x00, 0x00,              // mov eax, TRUE
-      0xC2, 0x10, 0x00,                          // ret 16
-      0xFF, 0x25, 0, 0, 0, 0,                    // pass: jmp [original]
-      0, 0, 0, 0,                                // original
-  };
-  const size_t jump_operand = sizeof stub - 8, original_at = sizeof stub - 4;
-  uint8_t *remote = (uint8_t *)VirtualAllocEx(process, nullptr, sizeof stub, MEM_COMMIT | MEM_RESERVE,
-                                              PAGE_EXECUTE_READWRITE);
-  if (!remote) return Fail("VirtualAllocEx");
-  DWORD original_address = (DWORD)(uintptr_t)(remote + original_at);
-  memcpy(stub + jump_operand, &original_address, 4);
-  memcpy(stub + original_at, &original, 4);
-  SIZE_T done = 0;
-  if (!WriteProcessMemory(process, remote, stub, sizeof stub, &done)) return Fail("writing the stub");
-  DWORD old = 0, target = (DWORD)(uintptr_t)remote;
-  if (!VirtualProtectEx(process, (LPVOID)slot, 4, PAGE_READWRITE, &old)) return Fail("VirtualProtectEx");
-  if (!WriteProcessMemory(process, (LPVOID)slot, &target, 4, &done)) return Fail("writing the import slot");
-  VirtualProtectEx(process, (LPVOID)slot, 4, old, &old);
-  CloseHandle(process);
-  printf("answer: installed\n");
+int Run(const wchar_t *installer) {
+  if (!SetThemeColours()) return Fail("SetSysColors");
+  HMODULE module = LoadLibraryExW(installer, nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  if (!module) return Fail("LoadLibraryExW");
+  uint8_t *base = (uint8_t *)module;
+  if (!Relocate(base)) return Fail("relocating");
+  if (!BindImports(base)) return Fail("binding the imports");
+  // The process environment block's image base (offset 8 of the 32-bit block, which the thread
+  // block at fs:0 names at offset 0x30) is what GetModuleHandleW(NULL) answers.
+  uint8_t *peb = nullptr;
+  __asm__("movl %%fs:0x30, %0" : "=r"(peb));
+  *(void **)(peb + 8) = base;
+  ACTCTXW context = {};
+  context.cbSize = sizeof context;
+  context.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  context.hModule = module;
+  context.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
+  HANDLE activation = CreateActCtxW(&context);
+  ULONG_PTR cookie = 0;
+  if (activation == INVALID_HANDLE_VALUE || !ActivateActCtx(activation, &cookie)) return Fail("the manifest");
+  IMAGE_NT_HEADERS32 *nt = (IMAGE_NT_HEADERS32 *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+  typedef void(WINAPI * Entry)(void);
+  ((Entry)(base + nt->OptionalHeader.AddressOfEntryPoint))();
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  if (argc == 2 && strcmp(argv[1], "held") == 0) return Held();
-  if (argc == 2 && strcmp(argv[1], "colours") == 0) return Colours();
-  if (argc == 2 && strcmp(argv[1], "answer") == 0) return Answer();
-  printf("usage: wine_high_contrast held|colours|answer\n");
+int wmain(int argc, wchar_t **argv) {
+  if (argc == 2 && lstrcmpW(argv[1], L"held") == 0) return Held();
+  if (argc == 3 && lstrcmpW(argv[1], L"run") == 0) return Run(argv[2]);
+  printf("usage: wine_high_contrast held|run INSTALLER\n");
   return 2;
 }

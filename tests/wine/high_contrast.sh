@@ -7,8 +7,8 @@
 #
 # HELPER is the 32-bit wine_high_contrast.exe. Wine 8 cannot hold SPI_SETHIGHCONTRAST: it refuses
 # it and SPI_GETHIGHCONTRAST always answers "off". The first check says so and fails once Wine
-# can; until then the helper stands in for the switch inside the running release (its
-# SystemParametersInfoW answers SPI_GETHIGHCONTRAST with HCF_HIGHCONTRASTON), while the
+# can; until then the helper stands in for the switch: it runs the release's unchanged code and
+# resources in its own process, with SPI_GETHIGHCONTRAST answered HCF_HIGHCONTRASTON, while the
 # colours are the theme's own, set with SetSysColors.
 #
 # With TEVORLYN_HC_SHOT=DIR it also saves the Progress page under high contrast as
@@ -47,12 +47,7 @@ drive click 1 wait-exit
 h_installer_exit
 
 h_log "high contrast: the theme's black window and white text"
-helper colours
-echo "colours: set" | expect_lines
-h_start "$H_INSTALLER"
-drive wait-frame
-helper answer
-echo "answer: installed" | expect_lines
+h_start "$HELPER" run "$H_INSTALLER"
 list_colours "#ffffff"
 printf '%s\n' "background: #000000" "text #ffffff: present" | expect_lines
 if [[ -n ${TEVORLYN_HC_SHOT:-} ]]; then

@@ -39,9 +39,9 @@ printf '%s\n' "focus: 1006" "checked 1006: 0" "checked 1006: 1" "page: $X_LICENC
 
 h_log "destination: the folder takes the focus; Alt+R opens the picker, Escape closes it; Alt+B, Enter"
 tab_walk "1005 4 2 3 1"
-drive press tab wait-focus 1005 text 1005 press alt+r sleep 2000 press escape wait-focus 4 \
+drive press tab wait-focus 1005 text 1005 press alt+r wait-front-dialog press escape wait-focus 4 \
       press alt+b wait-page "$X_COMPONENTS" wait-focus 1 press enter wait-page "$X_DESTINATION" wait-focus 1
-printf '%s\n' "focus: 1005" "text 1005: $X_FOLDER\\" "focus: 4" "page: $X_COMPONENTS" "focus: 1" \
+printf '%s\n' "focus: 1005" "text 1005: $X_FOLDER\\" "front: dialog" "focus: 4" "page: $X_COMPONENTS" "focus: 1" \
        "page: $X_DESTINATION" "focus: 1" | expect_lines
 
 h_log "Alt+I installs; progress: Alt+D shows the details list, which takes the focus"

@@ -91,6 +91,10 @@ set_source_files_properties(shell/stack_protector.cpp PROPERTIES COMPILE_OPTIONS
 target_compile_definitions(setup_core PUBLIC UNICODE _UNICODE)
 # libgcc last, for the executable that links without the default libraries.
 target_link_libraries(setup_core PUBLIC mingw_lzma comctl32 ole32 shell32 advapi32 gdi32 user32 uuid kernel32 gcc)
+# Programs that link the core with the C runtime (the Windows build of the tests) take the
+# stack protector's guard and failure routine from libssp; without the default libraries, as
+# the installer links, the flag brings nothing.
+target_link_options(setup_core INTERFACE ${TEVORLYN_STACK_PROTECTOR})
 
 if(TEVORLYN_BUILD STREQUAL "win32")
   set(PAYLOAD_BUILDER "" CACHE FILEPATH "host payload-builder from the native build")

@@ -1,7 +1,8 @@
 /// \file
 /// Registry keys opened as themselves: OpenKeyAsItself opens one key without following a
 /// registry link and refuses a link; OpenParentKey does so for every key on the way down to an
-/// entry of the removal plan, so that nothing the uninstaller changes is reached through a link.
+/// entry of the removal plan below the platform's own view roots, so that nothing the
+/// uninstaller changes is reached through a link.
 #include "shell/text_copy.h"
 #include "uninstall/uninstall.h"
 
@@ -28,31 +29,51 @@ LONG OpenKeyAsItself(HKEY parent, LPCWSTR name, REGSAM access, HKEY *key) {
   return ERROR_SUCCESS;
 }
 
+// Where the walk starts: the keys that the platform itself resolves for a 32-bit program on
+// 64-bit Windows (WOW64 redirects HKLM\Software to its 32-bit view and shares parts of
+// Software\Classes through keys of its own, links among them). They are opened as the platform
+// resolves them, as the installer's writes were; the longest one the path starts with is used.
+static const LPCWSTR kViewRoots[] = {L"Software\\Classes\\", L"Software\\"};
+
+// The length of `prefix` when `path` starts with it (ignoring case), else 0.
+static DWORD StartsWith(LPCWSTR path, LPCWSTR prefix) {
+  DWORD n = 0;
+  for (; prefix[n]; ++n) {
+    WCHAR a = path[n], b = prefix[n];
+    if (a >= L'A' && a <= L'Z') a = (WCHAR)(a | 0x20);
+    if (b >= L'A' && b <= L'Z') b = (WCHAR)(b | 0x20);
+    if (a != b) return 0;
+  }
+  return n;
+}
+
 LONG OpenParentKey(LPCWSTR path, HKEY *parent, LPCWSTR *leaf) {
   *parent = NULL;
-  WCHAR prefix[KEY_PATH_UNITS];
-  if (!CopyText(prefix, KEY_PATH_UNITS, path)) return ERROR_INVALID_PARAMETER;
-  DWORD last = 0;
-  for (DWORD i = 0; path[i]; ++i)
-    if (path[i] == L'\\') last = i;
-  if (!last) return ERROR_INVALID_PARAMETER;  // the plan's keys all lie below a key of their own
-  *leaf = path + last + 1;
-  // Each key above the entry, from the top, by its full path (so that it is the key every
-  // other program sees under that name), opened as itself and checked: a link on the way is
-  // refused, and only the checked key at the end is kept to delete through.
-  for (DWORD i = 0; i <= last; ++i) {
-    if (path[i] != L'\\') continue;
-    prefix[i] = 0;
-    HKEY key;
-    LONG result = OpenKeyAsItself(HKEY_LOCAL_MACHINE, prefix, KEY_ENUMERATE_SUB_KEYS, &key);
-    prefix[i] = L'\\';
-    if (result != ERROR_SUCCESS) {
-      if (*parent) RegCloseKey(*parent);
-      *parent = NULL;
-      return result;
-    }
-    if (*parent) RegCloseKey(*parent);
-    *parent = key;
+  WCHAR name[KEY_PATH_UNITS];
+  if (!CopyText(name, KEY_PATH_UNITS, path)) return ERROR_INVALID_PARAMETER;
+  DWORD start = 0;
+  for (LPCWSTR root : kViewRoots)
+    if (!start) start = StartsWith(path, root);
+  if (!start) return ERROR_INVALID_PARAMETER;  // the plan's keys all lie below Software
+  name[start - 1] = 0;
+  HKEY key;
+  LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, name, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &key);
+  if (result != ERROR_SUCCESS) return result;
+  // Below it, each key on the way to the entry by its own name relative to the checked key
+  // above it, opened as itself: a link there is refused.
+  DWORD at = start;
+  for (DWORD end = at; path[end]; ++end) {
+    if (path[end] != L'\\') continue;
+    CopyMemory(name, path + at, (end - at) * sizeof(WCHAR));
+    name[end - at] = 0;
+    HKEY below;
+    result = OpenKeyAsItself(key, name, KEY_ENUMERATE_SUB_KEYS, &below);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS) return result;
+    key = below;
+    at = end + 1;
   }
+  *parent = key;
+  *leaf = path + at;
   return ERROR_SUCCESS;
 }

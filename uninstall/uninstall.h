@@ -107,9 +107,11 @@ LONG DeleteKeyTree(HKEY parent, LPCWSTR sub_key);
 // Opens the key `name` below `parent` as itself (REG_OPTION_OPEN_LINK), with KEY_QUERY_VALUE
 // and `access`; a registry link is closed again and refused with ERROR_ACCESS_DENIED.
 LONG OpenKeyAsItself(HKEY parent, LPCWSTR name, REGSAM access, HKEY *key);
-// For a key path below HKEY_LOCAL_MACHINE: opens every key above its last name as itself, from
-// the top down, refusing a link among them, and leaves the last of them (the parent) open in
-// *parent and the last name in *leaf. ERROR_FILE_NOT_FOUND when a key on the way is missing.
+// For a key path below HKEY_LOCAL_MACHINE\Software: opens HKLM\Software\Classes or HKLM\Software
+// as the platform resolves it for this program's view, then every key below it down to the
+// path's last name as itself, each relative to the one above, refusing a link among them; the
+// last of them (the parent) is left open in *parent, the last name in *leaf.
+// ERROR_FILE_NOT_FOUND when a key on the way is missing.
 LONG OpenParentKey(LPCWSTR path, HKEY *parent, LPCWSTR *leaf);
 
 // Whether a failed removal means the item was not there (nothing to report).

@@ -60,8 +60,13 @@
 ///   files DIR           DIR as given, then "  RELPATH SIZE bytes, last write FILETIME" per file
 ///                       and "  RELPATH\" per folder, below DIR at any depth, sorted by path
 ///                       ignoring case; nothing when DIR does not exist
+///   security PATH       security: OWNER DACL    the file's or folder's owner and access list
+///                       in SDDL, as GetNamedSecurityInfoW reads them back (SIDs the SDDL
+///                       names with two letters appear so: O:BAD:P(A;;FA;;;SY)...)
 #include <windows.h>
+#include <aclapi.h>
 #include <commctrl.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -1006,6 +1011,21 @@ bool Files(std::wstring dir) {
   return true;
 }
 
+bool Security(const std::wstring &path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  DWORD error = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                      nullptr, nullptr, nullptr, nullptr, &descriptor);
+  if (error != ERROR_SUCCESS) return Fail("GetNamedSecurityInfoW " + Utf8(path) + ": error " + std::to_string(error));
+  LPWSTR text = nullptr;
+  BOOL converted = ConvertSecurityDescriptorToStringSecurityDescriptorW(
+      descriptor, SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr);
+  LocalFree(descriptor);
+  if (!converted) return Fail("ConvertSecurityDescriptorToStringSecurityDescriptorW " + Utf8(path));
+  Print("security: " + Utf8(text));
+  LocalFree(text);
+  return true;
+}
+
 // Runs the command at args[*i], taking its operands from the following arguments.
 bool Run(int argc, wchar_t **args, int *i) {
   const std::wstring cmd = args[(*i)++];
@@ -1056,6 +1076,7 @@ bool Run(int argc, wchar_t **args, int *i) {
     return true;
   }
   if (cmd == L"files") return operand(&s) ? Files(s) : Fail("files needs a folder");
+  if (cmd == L"security") return operand(&s) ? Security(s) : Fail("security needs a path");
   if (cmd == L"wait-text") {
     if (!number(&n) || !operand(&s)) return Fail("wait-text needs a control id and a text");
     return WaitText((int)n, s);
@@ -1080,7 +1101,7 @@ int wmain(int argc, wchar_t **argv) {
     Print("usage: wine_driver COMMAND... (wait-frame, page, wait-page PREFIX, text ID, wait-text ID TEXT, "
           "checked ID, wait-checked ID N, enabled ID, visible ID, focus, wait-focus ID, click ID, post-click ID, key NAME, "
           "press KEY, tab-walk, wait-front-dialog, control-rect ID, list, progress, "
-          "rect, dpi, layout, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR)");
+          "rect, dpi, layout, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR, security PATH)");
     return 2;
   }
   BecomeDpiAware();

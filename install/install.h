@@ -45,6 +45,9 @@ DWORD WriteDestinationFile(SetupState *state, DWORD row, BOOL with_time);
 // Whether an existing uninstall.exe at `path` may be replaced: there is none, or its version
 // resource names this product.
 BOOL MayReplaceUninstaller(LPCWSTR path);
+// Whether some string table of a version resource (size bytes at data, read only within them)
+// says ProductName is this product.
+BOOL VersionResourceNamesProduct(const BYTE *data, DWORD size);
 HRESULT CreateShortcut(LPCWSTR target, LPCWSTR link_path);
 
 // TRUE when the key could be created or opened and the value set.

@@ -63,8 +63,7 @@ static BOOL ValueIsProduct(const VersionBlock *string) {
   return FALSE;
 }
 
-// Whether some string table of the resource says ProductName is this product.
-static BOOL NamesThisProduct(const BYTE *data, DWORD size) {
+BOOL VersionResourceNamesProduct(const BYTE *data, DWORD size) {
   VersionBlock root, info, table, string;
   if (!ReadBlock(data, size, L"VS_VERSION_INFO", &root) || !root.key_match) return FALSE;
   for (DWORD i = root.children; NextChild(&root, &i, L"StringFileInfo", &info);)
@@ -82,7 +81,7 @@ BOOL MayReplaceUninstaller(LPCWSTR path) {
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kVersionInfoId), RT_VERSION);
   HGLOBAL loaded = found ? LoadResource(module, found) : NULL;
   const BYTE *data = loaded ? (const BYTE *)LockResource(loaded) : NULL;
-  if (data) ours = NamesThisProduct(data, SizeofResource(module, found));
+  if (data) ours = VersionResourceNamesProduct(data, SizeofResource(module, found));
   FreeLibrary(module);
   return ours;
 }

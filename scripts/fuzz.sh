@@ -33,7 +33,7 @@ case "$mode" in
 esac
 
 targets=(fuzz_load_payload fuzz_load_payload_numbers fuzz_directory_chain fuzz_append_slash
-         fuzz_format_unsigned fuzz_registry_path)
+         fuzz_format_unsigned fuzz_registry_path fuzz_version_resource)
 if [ "$mode" = long ] && [ $# -gt 2 ]; then
   targets=("${@:3}")
 fi

@@ -9,6 +9,9 @@ import re
 import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from make_versioned_exe import version_info  # noqa: E402
+
 
 def utf16(text):
     return text.encode("utf-16-le")
@@ -49,6 +52,11 @@ def main():
             utf16("Tevorlyn"),
             utf16("Classes\0Directory\0shell\0MicroChime\0command"),
             utf16("Microsoft\0Windows\0CurrentVersion\0Uninstall\0Tevorlyn\0\uffff"),
+        ],
+        "fuzz_version_resource": [
+            version_info("Tevorlyn App Pack (32-bit)"),
+            version_info("Quillmark Notes"),
+            version_info("Tevorlyn App Pack (32-bit)")[:-8],
         ],
     }
     for target, inputs in seeds.items():

@@ -53,7 +53,12 @@ TEST_F(WriteComponentFileTest, WritesTheEntryAndOnlyItsLastWriteTime) {
   ASSERT_TRUE(Times(folder_ + "a.exe", &t));
   EXPECT_EQ(kStamp, t.last_write);
   // Creation stays as the system set it: at the moment of writing, not the stamp.
-  if (UnderWine()) GTEST_SKIP() << "known gap: Wine takes the creation time from the Unix times";
+  if (UnderWine()) {
+    // Known difference: Wine keeps no creation time of its own and answers one derived from the
+    // Unix times, which setting the last write time moves to the stamp. Fails once Wine keeps it.
+    EXPECT_EQ(kStamp, t.creation) << "Wine now keeps the creation time: check it as Windows does";
+    return;
+  }
   EXPECT_NE(kStamp, t.creation);
   EXPECT_GE(t.creation + 20000000, before);
 }
@@ -123,10 +128,17 @@ TEST_F(WriteComponentFileTest, AFileHeldOpenByAnotherIsLeftAlone) {
 }
 
 TEST_F(WriteComponentFileTest, AReadOnlyFileIsLeftAlone) {
-  if (UnderWine()) GTEST_SKIP() << "known gap: Wine run as root writes through the read-only attribute";
   std::vector<uint8_t> old(30, 0x11);
   ASSERT_TRUE(WriteBytes(folder_ + "ro.exe", old));
   ASSERT_TRUE(SetFileAttributesW(W(folder_ + "ro.exe").data(), FILE_ATTRIBUTE_READONLY));
+  if (UnderWine()) {
+    // Known difference: the read-only attribute is a Unix mode bit under Wine, and the tests run
+    // Wine as root, whom no mode bit refuses, so the write goes through. Windows refuses it even
+    // to an administrator. Fails once the refusal is real here.
+    EXPECT_EQ(WRITE_OK, Write("ro.exe", 0, 10, nullptr)) << "the read-only file is now refused under Wine";
+    SetFileAttributesW(W(folder_ + "ro.exe").data(), FILE_ATTRIBUTE_NORMAL);
+    return;
+  }
   EXPECT_EQ(WRITE_NOT_OPENED, Write("ro.exe", 0, 10, nullptr));
   EXPECT_EQ(old, Contents("ro.exe"));
   SetFileAttributesW(W(folder_ + "ro.exe").data(), FILE_ATTRIBUTE_NORMAL);

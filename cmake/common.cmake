@@ -82,3 +82,20 @@ function(tevorlyn_compile_res out format rcfile payload)
     COMMENT "windres ${out}"
     VERBATIM)
 endfunction()
+
+# The product payload, as the win32 build makes it, for the native programs that run the
+# installer's code on it (parity_native_release, startup_phases): they can be built only once
+# that build has made its payload.
+set(TEVORLYN_RELEASE_PAYLOAD_DIR ${PROJECT_SOURCE_DIR}/build/win32/payload CACHE PATH
+    "payload folder of the win32 build, for the native programs that run on the product payload")
+
+# tevorlyn_release_payload(NUMBERS_VAR RES_VAR): the release payload's numbers source and a .res
+# of the resource script with it, compiled in the calling folder.
+function(tevorlyn_release_payload numbers_var res_var)
+  set(numbers ${TEVORLYN_RELEASE_PAYLOAD_DIR}/numbers.cpp)
+  set_source_files_properties(${numbers} PROPERTIES GENERATED TRUE)
+  set(res ${CMAKE_CURRENT_BINARY_DIR}/release_payload.res)
+  tevorlyn_compile_res(${res} res ${PROJECT_SOURCE_DIR}/resources/setup.rc ${TEVORLYN_RELEASE_PAYLOAD_DIR}/payload.bin)
+  set(${numbers_var} ${numbers} PARENT_SCOPE)
+  set(${res_var} ${res} PARENT_SCOPE)
+endfunction()

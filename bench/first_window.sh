@@ -90,6 +90,10 @@ for entry in sys.argv[5:]:
     print("  %s, %d starts each" % (what, len(times["release"])))
     for k in ("release", "floor", "bare"):
         print("    %-8s median %7.1f ms   (%s)" % (k, med[k], " ".join("%.0f" % x for x in sorted(times[k]))))
-    print("    release / floor  %.3f   (aim <= 1.05)" % (med["release"] / med["floor"]))
-    print("    release / bare   %.3f" % (med["release"] / med["bare"]))
+    # Starts of one round follow each other closely, so a round's own ratio is less touched
+    # by a load that changes over the run; its median is printed beside the medians' ratio.
+    def paired(other):
+        return statistics.median(r / o for r, o in zip(times["release"], times[other]))
+    print("    release / floor  %.3f   (aim <= 1.05; round by round %.3f)" % (med["release"] / med["floor"], paired("floor")))
+    print("    release / bare   %.3f   (round by round %.3f)" % (med["release"] / med["bare"], paired("bare")))
 PY

@@ -4,8 +4,8 @@
 //   decode+checksum   DecodePayloadStream and PayloadChecksum over the product payload
 //   wizard            CreateDialogParamW of the frame, whose WM_INITDIALOG builds the wizard
 //                     and shows it (the dialog manager's share is winsim's, not Windows')
-//   rest              the entry-to-shown total less the three: COM, common controls, the
-//                     default folders, the administrator check
+//   rest              the entry-to-shown total less the three, run by run: COM, common
+//                     controls, the default folders, the administrator check
 // Each phase is timed on its own, with the platform calls the product makes, a run of the real
 // WinMain gives the total. Prints the median of each over the runs, in microseconds.
 //
@@ -98,7 +98,7 @@ bool TimePhases(Phases *p) {
 
 int main(int argc, char **argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 25;
-  std::vector<double> total, load, decode, wizard;
+  std::vector<double> total, load, decode, wizard, rest;
   for (int i = 0; i < runs; ++i) {
     double us;
     Phases p;
@@ -110,12 +110,15 @@ int main(int argc, char **argv) {
     load.push_back(p.load);
     decode.push_back(p.decode);
     wizard.push_back(p.wizard);
+    rest.push_back(us - p.load - p.decode - p.wizard);
   }
   double t = Median(total), l = Median(load), d = Median(decode), w = Median(wizard);
+  // Two runs' difference: near zero it can come out below it.
+  double r = std::max(0.0, Median(rest));
   std::printf("payload load %.0f us\n", l);
   std::printf("decode+checksum %.0f us\n", d);
   std::printf("wizard %.0f us\n", w);
-  std::printf("rest %.0f us\n", t - l - d - w);
+  std::printf("rest %.0f us\n", r);
   std::printf("entry to shown %.0f us (median of %d runs, cpu time)\n", t, runs);
   return 0;
 }

@@ -52,14 +52,20 @@ wine32_install_emulator() {
     summary_add "packages: installed ${missing[*]}"
 }
 
+# Mounts binfmt_misc where it is not (a chroot or a container may lack it). Until it is, the
+# kernel's handlers cannot be seen: a probe answered by a handler registered from outside would be
+# taken for the kernel's own answer. Returns non-zero with a reason printed when it cannot.
+wine32_mount_binfmt() {
+    mountpoint -q "$WINE32_BINFMT_DIR" && return 0
+    mount -t binfmt_misc binfmt_misc "$WINE32_BINFMT_DIR" || {
+        warn "cannot mount binfmt_misc at $WINE32_BINFMT_DIR (no kernel support or no privilege)"
+        return 1
+    }
+}
+
 # Registers and enables the handler; returns non-zero with a reason printed when it cannot.
 wine32_enable_handler() {
-    if ! mountpoint -q "$WINE32_BINFMT_DIR"; then
-        mount -t binfmt_misc binfmt_misc "$WINE32_BINFMT_DIR" || {
-            warn "cannot mount binfmt_misc at $WINE32_BINFMT_DIR (no kernel support or no privilege)"
-            return 1
-        }
-    fi
+    wine32_mount_binfmt || return 1
     mkdir -p "$(dirname "$WINE32_INTERPRETER")"
     ln -sfn ../../bin/qemu-i386-static "$WINE32_INTERPRETER"
     case $(wine32_handler_state) in
@@ -92,6 +98,7 @@ wine32_enable_handler() {
 # the emulator's handler is left disabled), qemu (the handler is registered and enabled because
 # the kernel cannot) or none (neither; the reason has been printed).
 wine32_choose_runner() {
+    wine32_mount_binfmt || true
     if [[ $(wine32_handler_state) == enabled ]]; then
         # The probe must not be answered by the emulator.
         wine32_handler_set 0 || warn "cannot disable the $WINE32_HANDLER handler to ask the kernel"

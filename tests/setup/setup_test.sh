@@ -179,37 +179,51 @@ ROWS
 
 # --- How 32-bit programs run: the probe with the emulator's handler out of the way decides.
 # Rows: kernel runs i386 itself | handler before (absent, enabled, disabled) | handler can be
-# registered | expected runner | handler after.
-while IFS='|' read -r kernel before can want after; do
-    m=$work/binfmt-$kernel-$before-$can
-    mkdir -p "$m/binfmt" "$m/binfmts"
+# registered | binfmt_misc mounted at the start | expected runner | handler after. Where it is
+# not mounted (a chroot, a container), the kernel's handlers are there all the same, unseen
+# until the set-up mounts it: they are kept in kernel/ and appear in binfmt/ at the mount.
+while IFS='|' read -r kernel before can mounted want after; do
+    m=$work/binfmt-$kernel-$before-$can-$mounted
+    mkdir -p "$m/binfmt" "$m/binfmts" "$m/kernel"
+    handlers=$m/binfmt
+    [[ $mounted == yes ]] && : >"$m/mounted" || handlers=$m/kernel
     case $before in
-        enabled) printf 'enabled\ninterpreter /usr/libexec/qemu-binfmt/i386-binfmt-P\n' >"$m/binfmt/qemu-i386" ;;
-        disabled) printf 'disabled\ninterpreter /usr/libexec/qemu-binfmt/i386-binfmt-P\n' >"$m/binfmt/qemu-i386" ;;
+        enabled) printf 'enabled\ninterpreter /usr/libexec/qemu-binfmt/i386-binfmt-P\n' >"$handlers/qemu-i386" ;;
+        disabled) printf 'disabled\ninterpreter /usr/libexec/qemu-binfmt/i386-binfmt-P\n' >"$handlers/qemu-i386" ;;
     esac
     got=$(in_machine "$m" "
         # The kernel's interface, played by files: 0 and 1 switch the handler.
         wine32_handler_set() { sed -i \"1s/.*/\$( [[ \$1 == 1 ]] && echo enabled || echo disabled)/\" \"\$WINE32_BINFMT_DIR/\$WINE32_HANDLER\"; }
+        wine32_mount_binfmt() {
+            [[ -e $m/mounted ]] || { cp -a $m/kernel/. \"\$WINE32_BINFMT_DIR/\"; : >$m/mounted; }
+        }
         wine32_install_emulator() { :; }
         wine32_enable_handler() {
             [[ $can == yes ]] || { warn 'cannot register'; return 1; }
             printf 'enabled\n' >\"\$WINE32_BINFMT_DIR/\$WINE32_HANDLER\"
         }
-        # i386 programs run when the kernel runs them, or when the emulator's handler is enabled.
-        i386_runs() { [[ $kernel == yes || \$(wine32_handler_state) == enabled ]]; }
+        # i386 programs run when the kernel runs them, or when the emulator's handler is enabled,
+        # seen or not.
+        i386_runs() {
+            [[ $kernel == yes ]] && return 0
+            [[ -e $m/mounted ]] || { [[ -e $m/kernel/qemu-i386 && \$(head -n 1 $m/kernel/qemu-i386) == enabled ]]; return; }
+            [[ \$(wine32_handler_state) == enabled ]]
+        }
         wine32_choose_runner
         echo \"runner=\$WINE32_RUNNER handler=\$(wine32_handler_state)\"")
     [[ $got == *"runner=$want handler=$after"* ]] &&
-        ok "kernel runs i386: $kernel, handler $before, can register: $can -> $want, handler $after" ||
-        bad "kernel runs i386: $kernel, handler $before, can register: $can: want $want/$after, got: $got"
+        ok "kernel runs i386: $kernel, handler $before, can register: $can, binfmt_misc mounted: $mounted -> $want, handler $after" ||
+        bad "kernel runs i386: $kernel, handler $before, can register: $can, binfmt_misc mounted: $mounted: want $want/$after, got: $got"
 done <<'ROWS'
-yes|absent|yes|kernel|absent
-yes|enabled|yes|kernel|disabled
-yes|disabled|yes|kernel|disabled
-no|absent|yes|qemu|enabled
-no|enabled|yes|qemu|enabled
-no|disabled|yes|qemu|enabled
-no|absent|no|none|absent
+yes|absent|yes|yes|kernel|absent
+yes|enabled|yes|yes|kernel|disabled
+yes|disabled|yes|yes|kernel|disabled
+no|absent|yes|yes|qemu|enabled
+no|enabled|yes|yes|qemu|enabled
+no|disabled|yes|yes|qemu|enabled
+no|absent|no|yes|none|absent
+no|enabled|yes|no|qemu|enabled
+yes|enabled|yes|no|kernel|disabled
 ROWS
 
 # --- Registering the handler. The kernel is shared: a handler by the same name may already be

@@ -1,5 +1,6 @@
-# The payload and file tests of tests/common, built for Windows and run under wine64 against
-# the real platform, with the native build's fixture payload.
+# The shared tests of tests/common, built for Windows and run under wine64 against the real
+# platform, with the native build's fixture payload, as an unprivileged user: Windows refuses
+# some writes even to an administrator, and only a user whom Unix modes bind sees them refused.
 enable_testing()
 set(TEVORLYN_FIXTURE_DIR "" CACHE PATH "fixtures folder of the native build")
 set(fixture ${TEVORLYN_FIXTURE_DIR}/release_sizes)
@@ -17,10 +18,11 @@ add_executable(payload_wine_tests ${COMMON_TESTS} ${PROJECT_SOURCE_DIR}/tests/co
                ${fixture}/numbers.cpp ${CMAKE_BINARY_DIR}/fixture_res.o)
 target_include_directories(payload_wine_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(payload_wine_tests PRIVATE ${TEVORLYN_WARNINGS})
-# Wine sees the host's root as drive Z:.
-target_compile_definitions(payload_wine_tests PRIVATE TEVORLYN_FIXTURE_IMAGE="Z:${fixture}/image.bin")
+# The runner copies the image beside the program, into a folder the user can read, and runs it there.
+target_compile_definitions(payload_wine_tests PRIVATE TEVORLYN_FIXTURE_IMAGE="image.bin")
 target_link_libraries(payload_wine_tests PRIVATE setup_core gtest gtest_main)
 target_link_options(payload_wine_tests PRIVATE -static)
-add_test(NAME payload_wine_tests COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:payload_wine_tests>)
-# The scenarios copy the shared prefix: keep them from running beside this one.
-set_tests_properties(payload_wine_tests PROPERTIES RESOURCE_LOCK wineprefix)
+add_test(NAME payload_wine_tests COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run-as-user.sh
+         $<TARGET_FILE:payload_wine_tests> ${fixture}/image.bin)
+# The user has one prefix, which its first run makes.
+set_tests_properties(payload_wine_tests PROPERTIES RESOURCE_LOCK wine_user_prefix)

@@ -32,6 +32,8 @@ source "$SCRIPT_DIR/lib/mingw-lzma.sh"
 source "$SCRIPT_DIR/lib/i386.sh"
 # shellcheck source=lib/wine32.sh
 source "$SCRIPT_DIR/lib/wine32.sh"
+# shellcheck source=lib/wine-user.sh
+source "$SCRIPT_DIR/lib/wine-user.sh"
 
 PACKAGES=(
     # host build and unit tests
@@ -68,6 +70,7 @@ main() {
     lzma_wanted_version
     lzma_align_host "$LZMA_VERSION"
     wine32_ensure
+    wine_user_ensure
     lzma_ensure_all "$REPO_ROOT" "$LZMA_VERSION"
 
     printf '\nTevorlyn Setup build machine ready (%ss)\n' "$((SECONDS - start))"

@@ -14,6 +14,21 @@ namespace testing_support {
 
 namespace {
 uint64_t ToU64(const FILETIME &ft) { return ((uint64_t)ft.dwHighDateTime << 32) | ft.dwLowDateTime; }
+
+// RegDeleteKeyW refuses a key that has subkeys, so the tree goes from its leaves up.
+void DeleteKeyTree(HKEY parent, const std::vector<WCHAR> &name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(parent, name.data(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  WCHAR child[256];
+  DWORD chars = 256;
+  while (RegEnumKeyExW(key, 0, child, &chars, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+    std::vector<WCHAR> sub(child, child + chars + 1);
+    DeleteKeyTree(key, sub);
+    chars = 256;
+  }
+  RegCloseKey(key);
+  RegDeleteKeyW(parent, name.data());
+}
 }  // namespace
 
 #ifdef _WIN32
@@ -42,7 +57,7 @@ std::string NewTestFolder() {
   WCHAR temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   char name[64];
-  snprintf(name, sizeof name, "tevorlyn-test-%lu-%u\\", (unsigned long)GetCurrentProcessId(), ++counter);
+  snprintf(name, sizeof name, "tevorlyn-test-%lu-%u\\", process, ++counter);
   std::string folder = U8(temp) + name;
   // Leftovers of an earlier run are removed with the shell's recursive delete.
   std::vector<WCHAR> from = W(folder.substr(0, folder.size() - 1));
@@ -67,6 +82,29 @@ std::string NewTestFolder() {
   return "C:\\work\\";
 }
 #endif
+
+TestKey::TestKey() {
+#ifdef _WIN32
+  unsigned long process = GetCurrentProcessId();  // runs side by side share the user's hive
+#else
+  unsigned long process = 0;
+  winsim::Reset();
+#endif
+  static unsigned counter = 0;
+  char name[96];
+  snprintf(name, sizeof name, "Software\\Tevorlyn Tests\\%lu-%u", process, ++counter);
+  path_ = name;
+  DeleteKeyTree(HKEY_CURRENT_USER, W(path_));  // a leftover of an earlier run
+  RegCreateKeyExW(HKEY_CURRENT_USER, W(path_).data(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                  &key_, nullptr);
+}
+
+TestKey::~TestKey() {
+  if (key_) RegCloseKey(key_);
+  DeleteKeyTree(HKEY_CURRENT_USER, W(path_));
+  // The shared parent goes too once no other run holds a key below it.
+  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Tevorlyn Tests");
+}
 
 bool ReadBytes(const std::string &path, std::vector<uint8_t> *bytes) {
   bytes->clear();

@@ -13,6 +13,23 @@ namespace testing_support {
 // also resets winsim to a clean world.
 std::string NewTestFolder();
 
+// A fresh, empty registry key for one test below HKEY_CURRENT_USER, which every user may write,
+// opened with every right; it is removed with everything below it when the test ends. Natively
+// this also resets winsim to a clean world.
+class TestKey {
+ public:
+  TestKey();
+  ~TestKey();
+  TestKey(const TestKey &) = delete;
+  TestKey &operator=(const TestKey &) = delete;
+  HKEY get() const { return key_; }
+  const std::string &path() const { return path_; }  // below HKEY_CURRENT_USER
+
+ private:
+  HKEY key_ = nullptr;
+  std::string path_;
+};
+
 std::vector<WCHAR> W(const std::string &utf8);  // terminated UTF-16
 std::string U8(LPCWSTR text);
 
@@ -28,9 +45,8 @@ uint64_t Now();
 
 std::vector<uint8_t> LoadFile(const char *host_path);  // a fixture from the build tree
 
-// True under Wine. A few of its answers differ from Windows for reasons of its own host
-// (Unix files have no creation time; as root, the read-only attribute does not stop a write);
-// tests name such a gap where they skip a check.
+// True under Wine. A few of its answers differ from Windows for reasons of its own host (Unix
+// files have no creation time); tests check Wine's answer there, with the reason beside it.
 bool UnderWine();
 
 }  // namespace testing_support

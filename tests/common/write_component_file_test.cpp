@@ -131,14 +131,6 @@ TEST_F(WriteComponentFileTest, AReadOnlyFileIsLeftAlone) {
   std::vector<uint8_t> old(30, 0x11);
   ASSERT_TRUE(WriteBytes(folder_ + "ro.exe", old));
   ASSERT_TRUE(SetFileAttributesW(W(folder_ + "ro.exe").data(), FILE_ATTRIBUTE_READONLY));
-  if (UnderWine()) {
-    // Known difference: the read-only attribute is a Unix mode bit under Wine, and the tests run
-    // Wine as root, whom no mode bit refuses, so the write goes through. Windows refuses it even
-    // to an administrator. Fails once the refusal is real here.
-    EXPECT_EQ(WRITE_OK, Write("ro.exe", 0, 10, nullptr)) << "the read-only file is now refused under Wine";
-    SetFileAttributesW(W(folder_ + "ro.exe").data(), FILE_ATTRIBUTE_NORMAL);
-    return;
-  }
   EXPECT_EQ(WRITE_NOT_OPENED, Write("ro.exe", 0, 10, nullptr));
   EXPECT_EQ(old, Contents("ro.exe"));
   SetFileAttributesW(W(folder_ + "ro.exe").data(), FILE_ATTRIBUTE_NORMAL);

@@ -1,5 +1,5 @@
-// winsim's registry value calls: data comes back exactly as stored, with the platform's size
-// protocol, case-blind names, the default value, and injected faults.
+// winsim's own side of its registry value calls: what its control API reads back, and injected
+// faults. The rules shared with the platform are in tests/common/registry_test.cpp.
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
@@ -13,7 +13,7 @@ using testing_support::W;
 using registry_helpers::Create;
 using registry_helpers::SetBytes;
 
-TEST(WinsimRegistryValues, ValuesComeBackExactlyAsStored) {
+TEST(WinsimRegistryValues, TheControlApiReadsValuesExactlyAsStored) {
   winsim::Reset();
   struct Case {
     const char *row;
@@ -33,48 +33,12 @@ TEST(WinsimRegistryValues, ValuesComeBackExactlyAsStored) {
   HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Values");
   for (const Case &c : cases) {
     ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, c.row, c.type, c.bytes)) << c.row;
-    uint8_t buffer[64];
-    memset(buffer, 0xff, sizeof buffer);
-    DWORD type = 0xdeadbeef, count = sizeof buffer;
-    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, W(c.row).data(), nullptr, &type, buffer, &count)) << c.row;
-    EXPECT_EQ(c.type, type) << c.row;
-    ASSERT_EQ(c.bytes.size(), count) << c.row;
-    EXPECT_EQ(c.bytes, std::vector<uint8_t>(buffer, buffer + count)) << c.row;
-    EXPECT_EQ(0xff, buffer[count]) << c.row << ": nothing is written past the data";
+    DWORD type = 0xdeadbeef;
     std::vector<uint8_t> stored;
     EXPECT_TRUE(winsim::RegistryValue("HKLM\\Software\\Values", c.row, &type, &stored)) << c.row;
+    EXPECT_EQ(c.type, type) << c.row;
     EXPECT_EQ(c.bytes, stored) << c.row;
   }
-  RegCloseKey(key);
-}
-
-TEST(WinsimRegistryValues, QueryFollowsTheBufferSizeProtocol) {
-  winsim::Reset();
-  HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Sizes");
-  std::vector<uint8_t> text = winsim::SzBytes("D:\\Apps\\");  // 18 bytes
-  ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, "AppPath", REG_SZ, text));
-
-  DWORD type = 0, count = 0xdeadbeef;
-  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"AppPath", nullptr, &type, nullptr, &count)) << "size only";
-  EXPECT_EQ(18u, count);
-  EXPECT_EQ((DWORD)REG_SZ, type);
-
-  uint8_t small[17];
-  memset(small, 0xff, sizeof small);
-  count = sizeof small;
-  type = 0;
-  EXPECT_EQ(ERROR_MORE_DATA, RegQueryValueExW(key, L"AppPath", nullptr, &type, small, &count)) << "too small";
-  EXPECT_EQ(18u, count);
-  EXPECT_EQ((DWORD)REG_SZ, type);
-
-  uint8_t exact[18];
-  count = sizeof exact;
-  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"AppPath", nullptr, nullptr, exact, &count)) << "exact size";
-  EXPECT_EQ(text, std::vector<uint8_t>(exact, exact + 18));
-
-  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryValueExW(key, L"AppPath", nullptr, nullptr, exact, nullptr))
-      << "a buffer without its size";
-  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"AppPath", nullptr, &type, nullptr, nullptr)) << "type only";
   RegCloseKey(key);
 }
 
@@ -90,24 +54,13 @@ TEST(WinsimRegistryValues, NamesCompareWithoutCaseAndReplacingKeepsOneValue) {
   EXPECT_EQ(winsim::DwordBytes(7), bytes);
   EXPECT_EQ("HKLM\\Software\\Names\n  \"DisplayName\" REG_DWORD 0x7 (4 bytes)\n",
             winsim::RegistryDump("HKLM\\Software\\Names"));
-
-  DWORD values = 0;
-  EXPECT_EQ(ERROR_SUCCESS,
-            RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
-                             nullptr, nullptr));
-  EXPECT_EQ(1u, values);
   RegCloseKey(key);
 }
 
 TEST(WinsimRegistryValues, NullAndEmptyNameAreTheDefaultValue) {
   winsim::Reset();
   HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Default");
-  DWORD count = 0;
-  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExW(key, nullptr, nullptr, nullptr, nullptr, &count))
-      << "a key has no default value until one is set";
   ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, nullptr, REG_SZ, winsim::SzBytes("x")));
-  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"", nullptr, nullptr, nullptr, &count));
-  EXPECT_EQ(4u, count);
   EXPECT_TRUE(winsim::RegistryValue("HKLM\\Software\\Default", "", nullptr, nullptr));
   EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, nullptr));
   EXPECT_FALSE(winsim::RegistryValue("HKLM\\Software\\Default", "", nullptr, nullptr));

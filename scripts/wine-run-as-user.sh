@@ -5,7 +5,7 @@
 # into a fresh folder the user owns, and the program runs there, so they are found by bare name.
 # Run by anyone but root, it runs as that person, who is unprivileged already.
 #
-# usage: wine-run-as-user.sh PROGRAM [DATA_FILE...]
+# usage: wine-run-as-user.sh PROGRAM [DATA_FILE...] [-- PROGRAM_ARG...]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=lib/common.sh
@@ -34,7 +34,11 @@ trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/lib"
 cp "$root/scripts/lib/wine.sh" "$root/scripts/lib/i386.sh" "$stage/lib/"
 cp "$program" "$stage/"
-for file in "$@"; do cp "$file" "$stage/"; done
+while [[ $# -gt 0 && $1 != -- ]]; do
+    cp "$1" "$stage/"
+    shift
+done
+[[ $# -eq 0 ]] || shift
 [[ ${#as_user[@]} -eq 0 ]] || chown -R "$WINE_TEST_USER:" "$stage"
 
 # A clean environment: root's own Wine settings and prefix must not leak into the user's. The
@@ -47,6 +51,8 @@ status=0
         cd "$1"
         source lib/wine.sh
         wine_make_prefix
-        wine_run "./$2"
-    ' wine-run-as-user "$stage" "$(basename "$program")" || status=$?
+        program=$2
+        shift 2
+        wine_run "./$program" "$@"
+    ' wine-run-as-user "$stage" "$(basename "$program")" "$@" || status=$?
 exit "$status"

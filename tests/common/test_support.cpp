@@ -57,7 +57,7 @@ std::string NewTestFolder() {
   WCHAR temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   char name[64];
-  snprintf(name, sizeof name, "tevorlyn-test-%lu-%u\\", process, ++counter);
+  snprintf(name, sizeof name, "tevorlyn-test-%lu-%u\\", (unsigned long)GetCurrentProcessId(), ++counter);
   std::string folder = U8(temp) + name;
   // Leftovers of an earlier run are removed with the shell's recursive delete.
   std::vector<WCHAR> from = W(folder.substr(0, folder.size() - 1));

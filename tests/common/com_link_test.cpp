@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/lnk_reader.h"
+#include "common/shell_link_support.h"
 #include "common/test_support.h"
 
 namespace {
@@ -33,6 +34,8 @@ TEST(Com, GuidsHaveThePlatformValues) {
       {"IID_IUnknown", IID_IUnknown, "{00000000-0000-0000-C000-000000000046}"},
   };
   for (const Case &c : cases) EXPECT_EQ(c.text, GuidText(c.guid)) << c.row;
+  EXPECT_TRUE(IsEqualGUID(CLSID_ShellLink, CLSID_ShellLink));
+  EXPECT_FALSE(IsEqualIID(IID_IShellLinkW, IID_IPersistFile));
 }
 
 TEST(Com, InitialisationResultsPerModeAsDocumented) {
@@ -58,31 +61,6 @@ TEST(Com, InitialisationResultsPerModeAsDocumented) {
       EXPECT_EQ(s.result, CoInitializeEx(nullptr, s.mode)) << s.row;
     }
   }
-}
-
-struct Com {
-  Com() { EXPECT_EQ(S_OK, CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }
-  ~Com() { CoUninitialize(); }
-};
-
-IShellLinkW *NewLink(const std::string &target) {
-  IShellLinkW *link = nullptr;
-  EXPECT_EQ(S_OK, CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, (void **)&link));
-  if (link && !target.empty()) {
-    EXPECT_EQ(S_OK, link->SetPath(W(target).data()));
-  }
-  return link;
-}
-
-HRESULT SaveLink(IShellLinkW *link, const std::string &path) {
-  IPersistFile *file = nullptr;
-  HRESULT hr = link->QueryInterface(IID_IPersistFile, (void **)&file);
-  if (SUCCEEDED(hr)) {
-    hr = file->Save(W(path).data(), TRUE);
-    file->Release();
-  }
-  link->Release();
-  return hr;
 }
 
 TEST(ShellLink, SavedLinkCarriesTargetAndFields) {

@@ -1,5 +1,6 @@
 // winsim's COM: apartment initialisation results and counting, CoCreateInstance's answers,
-// reference counting of the shell link object, task memory, and the GUID values.
+// reference counting of the shell link object and task memory. The GUID values are checked
+// with the platform's in tests/common/com_link_test.cpp.
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -9,29 +10,6 @@
 #include <thread>
 
 namespace {
-
-std::string GuidText(const GUID &g) {
-  char text[40];
-  snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", (unsigned)g.Data1, g.Data2,
-           g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
-  return text;
-}
-
-TEST(WinsimCom, GuidsHaveThePlatformValues) {
-  struct Case {
-    const char *row;
-    const GUID &guid;
-    const char *text;
-  } cases[] = {
-      {"CLSID_ShellLink", CLSID_ShellLink, "{00021401-0000-0000-C000-000000000046}"},
-      {"IID_IShellLinkW", IID_IShellLinkW, "{000214F9-0000-0000-C000-000000000046}"},
-      {"IID_IPersistFile", IID_IPersistFile, "{0000010B-0000-0000-C000-000000000046}"},
-      {"IID_IUnknown", IID_IUnknown, "{00000000-0000-0000-C000-000000000046}"},
-  };
-  for (const Case &c : cases) EXPECT_EQ(c.text, GuidText(c.guid)) << c.row;
-  EXPECT_TRUE(IsEqualGUID(CLSID_ShellLink, CLSID_ShellLink));
-  EXPECT_FALSE(IsEqualIID(IID_IShellLinkW, IID_IPersistFile));
-}
 
 TEST(WinsimCom, InitialisationCountsPerModeAsDocumented) {
   winsim::Reset();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "common/lnk_reader.h"
+#include "common/shell_link_support.h"
 #include "common/test_support.h"
 
 namespace {
@@ -18,31 +19,9 @@ using testing_support::W;
 
 const char kStartMenu[] = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs";
 
-struct Com {
-  Com() { EXPECT_EQ(S_OK, CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }
-  ~Com() { CoUninitialize(); }
-};
-
-IShellLinkW *NewLink(const std::string &target) {
-  IShellLinkW *link = nullptr;
-  EXPECT_EQ(S_OK, CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, (void **)&link));
-  if (link && !target.empty()) {
-    EXPECT_EQ(S_OK, link->SetPath(W(target).data()));
-  }
-  return link;
-}
-
-// Saves through IPersistFile and releases everything, as the installer does.
-HRESULT SaveLink(IShellLinkW *link, const std::string &path) {
-  IPersistFile *file = nullptr;
-  HRESULT hr = link->QueryInterface(IID_IPersistFile, (void **)&file);
-  if (SUCCEEDED(hr)) {
-    hr = file->Save(W(path).data(), TRUE);
-    file->Release();
-  }
-  link->Release();
-  return hr;
-}
+using testing_support::Com;
+using testing_support::NewLink;
+using testing_support::SaveLink;
 
 TEST(WinsimShellLink, SavedLinkCarriesTargetAndFields) {
   winsim::Reset();

@@ -3,6 +3,7 @@
 # (scripts/lib/wine-user.sh), in a prefix of that user's own, so that the refusals Windows makes
 # even to an administrator are real. The program and the data files named after it are copied
 # into a fresh folder the user owns, and the program runs there, so they are found by bare name.
+# There is no display: the prefix uses Wine's null graphics driver.
 # Run by anyone but root, it runs as that person, who is unprivileged already.
 #
 # usage: wine-run-as-user.sh PROGRAM [DATA_FILE...] [-- PROGRAM_ARG...]
@@ -51,6 +52,11 @@ status=0
         cd "$1"
         source lib/wine.sh
         wine_make_prefix
+        # No display: the null graphics driver of Wine lets the tests make windows all the same.
+        if ! grep -q "^\"Graphics\"=\"null\"" "$WINEPREFIX/user.reg"; then
+            wine_run reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d null /f >/dev/null
+            wine_stop_server
+        fi
         program=$2
         shift 2
         wine_run "./$program" "$@"

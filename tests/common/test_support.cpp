@@ -106,6 +106,72 @@ TestKey::~TestKey() {
   RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Tevorlyn Tests");
 }
 
+namespace {
+const WORD kTestDialogId = 4001;
+
+// An extended dialog template, laid out as the resource compiler lays it out.
+std::vector<uint8_t> TestDialogTemplate() {
+  std::vector<uint8_t> b;
+  auto word = [&b](DWORD v) {
+    b.push_back((uint8_t)v);
+    b.push_back((uint8_t)(v >> 8));
+  };
+  auto dword = [&word](DWORD v) {
+    word(v & 0xffff);
+    word(v >> 16);
+  };
+  word(1);
+  word(0xFFFF);
+  dword(0);  // help id
+  dword(0);  // extended style
+  dword(WS_POPUP);
+  word(1);  // one control
+  for (int i = 0; i < 4; ++i) word(0);  // position and size
+  word(0);  // no menu
+  word(0);  // the predefined dialog class
+  word(0);  // no title
+  while (b.size() % 4) b.push_back(0);
+  dword(0);  // help id
+  dword(0);  // extended style
+  dword(WS_CHILD | BS_PUSHBUTTON);
+  for (int i = 0; i < 4; ++i) word(0);
+  dword(1);  // id
+  word(0xFFFF);
+  word(0x80);  // the button class
+  word(0);     // no title
+  word(0);     // no creation data
+  return b;
+}
+}  // namespace
+
+TestDialogs::TestDialogs() {
+#ifndef _WIN32
+  winsim::Reset();
+  std::vector<uint8_t> bytes = TestDialogTemplate();
+  winsim::SetResource(RT_DIALOG, kTestDialogId, bytes.data(), bytes.size());
+#endif
+}
+
+HWND TestDialogs::Make(DLGPROC proc) {
+#ifdef _WIN32
+  std::vector<uint8_t> bytes = TestDialogTemplate();
+  HWND made = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), (LPCDLGTEMPLATEW)bytes.data(), nullptr, proc, 0);
+#else
+  HWND made = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(kTestDialogId), nullptr, proc, 0);
+#endif
+  made_.push_back(made);
+  return made;
+}
+
+TestDialogs::~TestDialogs() {
+  for (HWND h : made_) {
+    if (IsWindow(h)) DestroyWindow(h);
+  }
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
 bool ReadBytes(const std::string &path, std::vector<uint8_t> *bytes) {
   bytes->clear();
   HANDLE h = CreateFileW(W(path).data(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -30,6 +30,21 @@ class TestKey {
   std::string path_;
 };
 
+// Hidden top-level dialogs for the message queue tests, each with one push button (id 1) as its
+// child, made from one template in memory; all are destroyed and the thread's queue emptied
+// when the test ends. Natively this also resets winsim to a clean world.
+class TestDialogs {
+ public:
+  TestDialogs();
+  ~TestDialogs();
+  TestDialogs(const TestDialogs &) = delete;
+  TestDialogs &operator=(const TestDialogs &) = delete;
+  HWND Make(DLGPROC proc);
+
+ private:
+  std::vector<HWND> made_;
+};
+
 std::vector<WCHAR> W(const std::string &utf8);  // terminated UTF-16
 std::string U8(LPCWSTR text);
 

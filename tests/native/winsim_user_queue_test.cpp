@@ -1,5 +1,6 @@
-// winsim's message queue: sent versus posted, first-in first-out, the quit rule, filters,
-// the scripted user on an idle queue, and the stall guard that ends a loop going nowhere.
+// winsim's own side of its message queue: the quit rule without a stall, the scripted user on
+// an idle queue, and the stall guard that ends a loop going nowhere. The rules shared with the
+// platform (sent versus posted, order, filters, windows gone) are in tests/common.
 #include <gtest/gtest.h>
 
 #include "native/winsim_user_fixture.h"
@@ -9,27 +10,6 @@ namespace {
 using namespace user_fixture;
 
 const UINT kPing = WM_APP + 1;
-
-TEST(WinsimQueue, SentMessagesArriveAtOncePostedOnesWhenDispatched) {
-  Fresh();
-  HWND frame = MakeWizard().frame;
-  Events().clear();
-  SendMessageW(frame, kPing, 1, 0);
-  ASSERT_EQ(1u, EventsOf(kPing).size());
-  ASSERT_TRUE(PostMessageW(frame, kPing, 2, 0));
-  ASSERT_TRUE(PostMessageW(frame, kPing, 3, 0));
-  EXPECT_EQ(1u, EventsOf(kPing).size()) << "a posted message waits in the queue";
-  MSG msg;
-  for (WPARAM expected : {2, 3}) {
-    ASSERT_GT(GetMessageW(&msg, nullptr, 0, 0), 0);
-    EXPECT_EQ(frame, msg.hwnd);
-    EXPECT_EQ(expected, msg.wParam) << "posted messages come out first-in first-out";
-    DispatchMessageW(&msg);
-  }
-  std::vector<Event> pings = EventsOf(kPing);
-  ASSERT_EQ(3u, pings.size());
-  EXPECT_EQ(3u, pings[2].wparam);
-}
 
 TEST(WinsimQueue, QuitComesAfterThePostedMessagesAndOnlyOnce) {
   Fresh();
@@ -48,49 +28,6 @@ TEST(WinsimQueue, QuitComesAfterThePostedMessagesAndOnlyOnce) {
   EXPECT_EQ(7u, msg.wParam);
   EXPECT_FALSE(winsim::LoopStalled());
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "WM_QUIT is retrieved once";
-}
-
-TEST(WinsimQueue, FiltersTakeAWindowAndItsChildrenOrThreadMessages) {
-  Fresh();
-  Wizard w = MakeWizard();
-  HWND next = GetDlgItem(w.page, kNext);
-  HWND other = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(kFrameId), nullptr, RecordingProc, 0);
-  PostMessageW(other, kPing, 1, 0);
-  PostMessageW(nullptr, kPing, 2, 0);
-  PostMessageW(next, kPing, 3, 0);
-  MSG msg;
-  ASSERT_GT(GetMessageW(&msg, w.frame, 0, 0), 0);
-  EXPECT_EQ(3u, msg.wParam) << "a control of the frame's page";
-  ASSERT_TRUE(PeekMessageW(&msg, (HWND)-1, 0, 0, PM_REMOVE));
-  EXPECT_EQ(2u, msg.wParam) << "-1 takes thread messages";
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, kPing, kPing, PM_NOREMOVE));
-  EXPECT_EQ(1u, msg.wParam);
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "PM_NOREMOVE left it there";
-  EXPECT_EQ(1u, msg.wParam);
-}
-
-TEST(WinsimQueue, AnInvalidFilterWindowIsAnError) {
-  Fresh();
-  HWND frame = MakeWizard().frame;
-  DestroyWindow(frame);
-  MSG msg;
-  EXPECT_EQ(-1, GetMessageW(&msg, frame, 0, 0));
-  EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
-}
-
-TEST(WinsimQueue, PostingToADestroyedWindowFailsAndItsQueuedMessagesAreDropped) {
-  Fresh();
-  Wizard w = MakeWizard();
-  PostMessageW(w.page, kPing, 1, 0);
-  PostMessageW(w.frame, kPing, 2, 0);
-  DestroyWindow(w.page);
-  SetLastError(0xdeadbeef);
-  EXPECT_FALSE(PostMessageW(w.page, kPing, 3, 0));
-  EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
-  MSG msg;
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(2u, msg.wParam);
-  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
 TEST(WinsimQueue, TheIdleScriptActsWhenTheQueueIsEmptyAndItsClicksComeThroughTheQueue) {

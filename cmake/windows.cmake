@@ -156,65 +156,8 @@ add_custom_command(TARGET TevorlynSetup POST_BUILD
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/size_report.py $<TARGET_FILE:TevorlynSetup>
   VERBATIM)
 
-# The built executable checked from outside: PE kind, subsystem and its version, ASLR and DEP,
-# imports, no build paths, and the payload inside.
 enable_testing()
-set(release_flags --forbid ${PROJECT_SOURCE_DIR} --forbid ${CMAKE_BINARY_DIR})
-if(TEVORLYN_BUILD STREQUAL "win64")
-  list(APPEND release_flags --twin)
-endif()
-if(sign_args)
-  list(APPEND release_flags --signed)
-endif()
-add_test(NAME release_pe
-         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_release.py ${release_flags}
-                 --image ${TEVORLYN_PAYLOAD_DIR}/image.bin
-                 $<TARGET_FILE:TevorlynSetup> ${TEVORLYN_PAYLOAD_DIR}/payload.bin)
-
-# No C runtime start-up: nothing in the link may need it to run (static constructors, TLS).
-add_test(NAME release_startup_free
-         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_startup_free.py
-                 ${CMAKE_BINARY_DIR}/TevorlynSetup.map)
-
-if(TEVORLYN_BUILD STREQUAL "win32")
-  # Payload entries 1 to 9, the eight programs and the uninstaller, as the payload holds them:
-  # hardened, the DLL search restricted, signed when the release is.
-  foreach(program_target IN LISTS TEVORLYN_PACK_TARGETS)
-    add_test(NAME release_pe_${program_target}
-             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_release.py ${release_flags}
-                     --inside ${TEVORLYN_PAYLOAD_DIR}/image.bin $<TARGET_FILE:${program_target}>)
-  endforeach()
-
-  # Every 32-bit image has stack-protected code: the installer and payload entries 1 to 9.
-  set(protected_images TevorlynSetup ${TEVORLYN_PACK_TARGETS})
-  foreach(image_target IN LISTS protected_images)
-    add_test(NAME release_stack_protector_${image_target}
-             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_stack_protector.py
-                     $<TARGET_FILE:${image_target}> $<TARGET_FILE_DIR:${image_target}>/$<TARGET_FILE_BASE_NAME:${image_target}>.map)
-  endforeach()
-
-  # Two clean builds of these sources in fresh folders are byte-identical (and match this
-  # one when it is unsigned). Each is a whole win32 build, hence the long time limit.
-  set(reference $<TARGET_FILE:TevorlynSetup>)
-  if(sign_args)
-    set(reference "")
-  endif()
-  add_test(NAME release_reproducible
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/release/reproducible.sh ${PROJECT_SOURCE_DIR}
-                   ${CMAKE_TOOLCHAIN_FILE} ${PAYLOAD_BUILDER} ${TEVORLYN_DEPS_DIR} ${reference})
-  set_tests_properties(release_reproducible PROPERTIES TIMEOUT 1800)
-  # The installer's own cost (the file less the payload) within the recorded figure.
-  add_test(NAME release_own_cost
-           COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_own_cost.py
-                   $<TARGET_FILE:TevorlynSetup> ${PROJECT_SOURCE_DIR}/tests/release/own_cost_limit.txt)
-  # Authenticode with a throwaway certificate: signs, verifies, and the PE checks still hold.
-  # It also makes a whole signed build, hence the long time limit.
-  add_test(NAME release_signing
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/release/signing.sh $<TARGET_FILE:TevorlynSetup>
-                   ${TEVORLYN_PAYLOAD_DIR}/payload.bin ${PROJECT_SOURCE_DIR} ${CMAKE_TOOLCHAIN_FILE}
-                   ${PAYLOAD_BUILDER} ${TEVORLYN_DEPS_DIR})
-  set_tests_properties(release_signing PROPERTIES TIMEOUT 1800)
-endif()
+include(tests/release/checks.cmake)
 
 if(TEVORLYN_BUILD STREQUAL "win32")
   # The high-contrast helper of the Wine scenarios (test-only): it works inside the running
@@ -226,12 +169,9 @@ if(TEVORLYN_BUILD STREQUAL "win32")
   set_target_properties(wine_high_contrast PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
 
-# Dialog templates, icon, manifest and version resource read back from the executable.
-include(cmake/release_checks.cmake)
-
 # The tests that run under Wine: the twin's own (payload and file tests built for Windows) and
 # the end-to-end scenarios of the release.
 if(TEVORLYN_BUILD STREQUAL "win64")
-  include(cmake/wine_tests.cmake)
-  include(cmake/wine_e2e.cmake)
+  include(tests/common/wine.cmake)
+  include(tests/wine/scenarios.cmake)
 endif()

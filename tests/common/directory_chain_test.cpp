@@ -2,7 +2,7 @@
 // separator, existing folders, a file in the way, both separators, the MAX_PATH refusal.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "install/install.h"
 
 namespace {

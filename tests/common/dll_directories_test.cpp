@@ -2,7 +2,7 @@
 // way on winsim and on the real platform.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // both separators, attributes of folders and files, folder creation results.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

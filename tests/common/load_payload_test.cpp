@@ -2,7 +2,7 @@
 // the result, the entries derived from the table, and the block around the image.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "shell/setup_state.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // them and once, filters, and windows that are gone. No call here waits on an empty queue.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

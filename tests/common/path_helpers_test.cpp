@@ -2,7 +2,7 @@
 // that a destination folder leaves room for the file names behind it.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "install/install.h"
 #include "shell/shell.h"
 #include "shell/text_copy.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

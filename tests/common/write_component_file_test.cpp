@@ -2,7 +2,7 @@
 // block, missing folders and held files, and which of the three times it sets.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "payload/payload.h"
 
 namespace {

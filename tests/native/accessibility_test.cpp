@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 
 namespace {

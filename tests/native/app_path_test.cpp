@@ -2,7 +2,7 @@
 // key paths BuildRegistryPath makes.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 #include "shell/shell.h"
 

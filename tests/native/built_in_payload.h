@@ -1,6 +1,6 @@
 // LoadPayload on the payload fixture the test executable was built with, in a fresh world.
 #pragma once
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "shell/setup_state.h"
 
 inline DWORD LoadBuiltInPayload(SetupState *state) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "install/install.h"
 
 namespace {

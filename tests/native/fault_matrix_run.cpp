@@ -1,7 +1,7 @@
 // The fault matrix's installation run: arranging the world, the person, and the record.
 #include "native/fault_matrix_run.h"
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 
 namespace fault_matrix {

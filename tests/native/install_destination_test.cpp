@@ -5,7 +5,7 @@
 
 #include <shlobj.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <shlobj.h>
 
-#include "common/lnk_reader.h"
-#include "common/test_support.h"
+#include "support/lnk_reader.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 #include "wizard/wizard.h"
 

@@ -2,7 +2,7 @@
 // follow DPI changes. Built against two fixtures: a 503-byte and a 600-byte licence.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "native/lzma_fixture.h"
 #include "shell/setup_state.h"
 

@@ -3,7 +3,7 @@
 // payload whose licence entry is the pack's own file.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 
 namespace {

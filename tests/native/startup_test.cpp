@@ -2,7 +2,7 @@
 // nothing left behind; the order that verifies the payload before the administrator check.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 
 namespace {

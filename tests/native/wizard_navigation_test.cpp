@@ -2,7 +2,7 @@
 // every page, closing refused while installing, Show Details, the licence, DPI changes.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // required space following the boxes, and the folder picker.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 
 namespace {

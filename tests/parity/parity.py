@@ -4,7 +4,7 @@
     parity.py links DIR              one line "link NAME: TARGET" per .lnk file in DIR (a folder
                                      of the Wine prefix), sorted by name ignoring case, the
                                      target as Debian's lnkinfo reads it (the native side reads
-                                     winsim's links with tests/common/lnk_reader.cpp, so the
+                                     winsim's links with tests/support/lnk_reader.cpp, so the
                                      comparison also holds the two readers to each other)
     parity.py compare NATIVE WINE    the two sides' outputs, less what the two may
                                      legitimately differ in; prints the diff, exit 1 if any

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/lnk_reader.h"
-#include "common/test_support.h"
+#include "support/lnk_reader.h"
+#include "support/test_support.h"
 #include "native/setup_scenario.h"
 
 namespace {

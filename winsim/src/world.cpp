@@ -36,8 +36,13 @@ World &TheWorld() {
   return world;
 }
 
+// The world made on a program's first platform call keeps the last error the program set
+// before it: no call of the platform clears it unasked.
 void EnsureReady() {
-  if (!TheWorld().ready) Reset();
+  if (TheWorld().ready) return;
+  DWORD error = GetLastError();
+  Reset();
+  SetLastError(error);
 }
 
 void Reset() {

@@ -1,6 +1,6 @@
 // A bounds-checked .lnk reader: header, optional LinkTargetIDList (skipped by its size),
 // LinkInfo (Unicode paths preferred over ANSI ones), StringData. ANSI text is read as Latin-1.
-#include "common/lnk_reader.h"
+#include "support/lnk_reader.h"
 
 namespace testing_support {
 namespace {

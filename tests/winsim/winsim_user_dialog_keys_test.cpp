@@ -2,7 +2,7 @@
 // button takes, and the defaults behind WM_NEXTDLGCTL, WM_CLOSE and DM_GETDEFID.
 #include <gtest/gtest.h>
 
-#include "native/winsim_user_fixture.h"
+#include "winsim/winsim_user_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

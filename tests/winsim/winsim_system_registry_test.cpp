@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
-#include "common/test_support.h"
-#include "native/winsim_registry_helpers.h"
+#include "support/test_support.h"
+#include "winsim/winsim_registry_helpers.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/lnk_reader.h"
-#include "common/shell_link_support.h"
-#include "common/test_support.h"
+#include "support/lnk_reader.h"
+#include "support/shell_link_support.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // platform (sent versus posted, order, filters, windows gone) are in tests/common.
 #include <gtest/gtest.h>
 
-#include "native/winsim_user_fixture.h"
+#include "winsim/winsim_user_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // bar's range and position, edit formatting rectangles, and window text in both widths.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
-#include "native/winsim_user_fixture.h"
+#include "support/test_support.h"
+#include "winsim/winsim_user_fixture.h"
 
 namespace {
 

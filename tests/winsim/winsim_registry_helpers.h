@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 
 namespace registry_helpers {
 

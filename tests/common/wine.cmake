@@ -1,4 +1,4 @@
-# The shared tests of tests/common, built for Windows and run under wine64 against the real
+# The shared tests of this folder, built for Windows and run under wine64 against the real
 # platform, with the native build's fixture payload, as an unprivileged user: Windows refuses
 # some writes even to an administrator, and only a user whom Unix modes bind sees them refused.
 enable_testing()
@@ -26,4 +26,4 @@ target_link_options(payload_wine_tests PRIVATE -static)
 add_test(NAME payload_wine_tests COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run-as-user.sh
          $<TARGET_FILE:payload_wine_tests> ${fixture}/image.bin)
 # The user has one prefix, which its first run makes.
-set_tests_properties(payload_wine_tests PROPERTIES RESOURCE_LOCK wine_user_prefix)
+set_tests_properties(payload_wine_tests PROPERTIES LABELS wine RESOURCE_LOCK wine_user_prefix)

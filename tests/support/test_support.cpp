@@ -1,5 +1,5 @@
 // Test helpers over the platform calls; the only place that knows which platform it is on.
-#include "common/test_support.h"
+#include "support/test_support.h"
 
 #include <cstdio>
 #include <cstdlib>

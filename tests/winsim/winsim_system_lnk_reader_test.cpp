@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/lnk_reader.h"
+#include "support/lnk_reader.h"
 
 namespace {
 

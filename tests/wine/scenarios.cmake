@@ -25,7 +25,7 @@ set(e2e_work ${CMAKE_BINARY_DIR}/e2e)
 function(tevorlyn_wine_scenario name script)
   add_test(NAME wine_${name}
            COMMAND bash ${script} $<TARGET_FILE:wine_driver> ${release} ${release_image} ${e2e_work} ${ARGN})
-  set_tests_properties(wine_${name} PROPERTIES TIMEOUT 480 RESOURCE_LOCK wineprefix SKIP_RETURN_CODE 77)
+  set_tests_properties(wine_${name} PROPERTIES LABELS wine TIMEOUT 480 RESOURCE_LOCK wineprefix SKIP_RETURN_CODE 77)
 endfunction()
 
 foreach(scenario wizard_pages wizard_close install_all second_run subset_no_shortcuts picked_folder dpi_pages keyboard)

@@ -2,7 +2,7 @@
 // classes, styles and texts, laid out in pixels; WM_SETFONT and WM_INITDIALOG as documented.
 #include <gtest/gtest.h>
 
-#include "native/winsim_user_fixture.h"
+#include "winsim/winsim_user_fixture.h"
 
 namespace {
 

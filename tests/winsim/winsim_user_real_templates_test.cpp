@@ -2,7 +2,7 @@
 // in winsim with the controls, classes and styles the resource script gives them.
 #include <gtest/gtest.h>
 
-#include "native/winsim_user_fixture.h"
+#include "winsim/winsim_user_fixture.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // a device context, the stock DC brush, and icons loaded from the module's resources.
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
-#include "native/winsim_user_fixture.h"
+#include "support/test_support.h"
+#include "winsim/winsim_user_fixture.h"
 
 namespace {
 

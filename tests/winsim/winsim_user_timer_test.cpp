@@ -2,7 +2,7 @@
 // after posted messages, in due order; killed timers and timers of destroyed windows stop.
 #include <gtest/gtest.h>
 
-#include "native/winsim_user_fixture.h"
+#include "winsim/winsim_user_fixture.h"
 
 namespace {
 

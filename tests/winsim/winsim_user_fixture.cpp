@@ -1,6 +1,6 @@
 // Writes extended dialog templates byte by byte as the resource compiler lays them out, and
 // keeps the recording dialog procedure's log.
-#include "native/winsim_user_fixture.h"
+#include "winsim/winsim_user_fixture.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "common/test_support.h"
+#include "support/test_support.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 // its children and owned windows, parents and owners, positions, and the screen.
 #include <gtest/gtest.h>
 
-#include "native/winsim_user_fixture.h"
+#include "winsim/winsim_user_fixture.h"
 
 namespace {
 

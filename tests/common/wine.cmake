@@ -14,8 +14,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 tevorlyn_compile_res(${CMAKE_BINARY_DIR}/fixture_res.o coff ${PROJECT_SOURCE_DIR}/resources/setup.rc ${fixture}/payload.bin)
 file(GLOB COMMON_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/common/*_test.cpp)
-add_executable(payload_wine_tests ${COMMON_TESTS} ${PROJECT_SOURCE_DIR}/tests/common/test_support.cpp
-               ${PROJECT_SOURCE_DIR}/tests/common/lnk_reader.cpp
+add_executable(payload_wine_tests ${COMMON_TESTS} ${PROJECT_SOURCE_DIR}/tests/support/test_support.cpp
+               ${PROJECT_SOURCE_DIR}/tests/support/lnk_reader.cpp
                ${fixture}/numbers.cpp ${CMAKE_BINARY_DIR}/fixture_res.o)
 target_include_directories(payload_wine_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(payload_wine_tests PRIVATE ${TEVORLYN_WARNINGS})

@@ -85,6 +85,14 @@ std::vector<std::string> FilesBelow(const std::string &folder) {
   return files;
 }
 
+Snapshot TakeSnapshot() { return Snapshot{winsim::RegistryDump(), FilesBelow("C:\\")}; }
+
+void ExpectUnchangedSince(const Snapshot &before) {
+  EXPECT_EQ(before.registry, winsim::RegistryDump());
+  EXPECT_EQ(before.files, FilesBelow("C:\\"));
+  EXPECT_TRUE(winsim::PendingRenames().empty());
+}
+
 std::string RegistrySoftware() { return winsim::RegistryDump("HKLM\\Software"); }
 
 std::string SzValue(const std::string &key, const std::string &name) {

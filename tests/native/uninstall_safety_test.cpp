@@ -194,8 +194,7 @@ TEST(UninstallSafety, ACopyStartedElsewhereRemovesNothing) {
     Install();
     winsim::WriteWholeFile(c.program, {'M', 'Z'});
     c.arrange();
-    const std::string registry = winsim::RegistryDump();
-    const std::vector<std::string> files = FilesBelow("C:\\");
+    const Snapshot before = TakeSnapshot();
     winsim::SetModulePath(c.program);
     for (int answer : {IDYES, IDOK}) winsim::AnswerNextMessageBox(answer);
     EXPECT_EQ(0, RunUninstaller((HINSTANCE)GetModuleHandleW(nullptr)));
@@ -211,9 +210,7 @@ TEST(UninstallSafety, ACopyStartedElsewhereRemovesNothing) {
     ASSERT_EQ(1u, boxes.size()) << "no question is asked";
     EXPECT_EQ(c.message, boxes[0].text);
     EXPECT_EQ((UINT)(MB_OK | MB_ICONWARNING), boxes[0].type);
-    EXPECT_EQ(registry, winsim::RegistryDump());
-    EXPECT_EQ(files, FilesBelow("C:\\"));
-    EXPECT_TRUE(winsim::PendingRenames().empty());
+    ExpectUnchangedSince(before);
   }
 }
 
@@ -365,15 +362,12 @@ TEST(UninstallSafety, DllSearchRestrictedFirstOrNothingHappens) {
     FreshMachine();
     Install();
     c.arrange();
-    const std::string registry = winsim::RegistryDump();
-    const std::vector<std::string> files = FilesBelow("C:\\");
+    const Snapshot before = TakeSnapshot();
     boxes = Uninstall({IDOK});
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(refusal, boxes[0].text);
     EXPECT_EQ((UINT)(MB_OK | MB_ICONERROR), boxes[0].type);
-    EXPECT_EQ(registry, winsim::RegistryDump());
-    EXPECT_EQ(files, FilesBelow("C:\\"));
-    EXPECT_TRUE(winsim::PendingRenames().empty());
+    ExpectUnchangedSince(before);
   }
 }
 

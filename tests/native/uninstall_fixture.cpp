@@ -85,6 +85,15 @@ std::vector<std::string> FilesBelow(const std::string &folder) {
   return files;
 }
 
+std::vector<std::string> PendingPaths() {
+  std::vector<std::string> paths;
+  for (const winsim::PendingRename &rename : winsim::PendingRenames()) {
+    EXPECT_EQ("", rename.to) << rename.from;
+    paths.push_back(rename.from);
+  }
+  return paths;
+}
+
 Snapshot TakeSnapshot() { return Snapshot{winsim::RegistryDump(), FilesBelow("C:\\")}; }
 
 void ExpectUnchangedSince(const Snapshot &before) {

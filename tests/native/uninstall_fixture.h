@@ -36,6 +36,10 @@ void Restart();
 // Every file below a folder (recursively), as Windows paths; empty if there is no such folder.
 std::vector<std::string> FilesBelow(const std::string &folder);
 
+// The paths scheduled for removal at the next restart, in order; each is checked to be a
+// removal, not a rename.
+std::vector<std::string> PendingPaths();
+
 // The whole registry and every file on C:, taken before a run that must change nothing.
 struct Snapshot {
   std::string registry;

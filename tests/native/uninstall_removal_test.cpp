@@ -29,15 +29,6 @@ std::vector<uint8_t> PendingData(const std::vector<std::string> &paths) {
   return data;
 }
 
-std::vector<std::string> PendingPaths() {
-  std::vector<std::string> paths;
-  for (const winsim::PendingRename &rename : winsim::PendingRenames()) {
-    EXPECT_EQ("", rename.to) << rename.from;
-    paths.push_back(rename.from);
-  }
-  return paths;
-}
-
 void ExpectQuestionThen(const std::vector<winsim::MessageBoxRecord> &boxes, const std::string &text, UINT icon) {
   ASSERT_EQ(2u, boxes.size());
   EXPECT_EQ(kQuestion, boxes[0].text);

@@ -17,15 +17,6 @@ const std::string kTree = "C:\\Program Files\\Tevorlyn";
 const std::string kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
 const std::string kRestartIntro = "These files are in use. They will be removed when you restart your computer:";
 
-std::vector<std::string> PendingPaths() {
-  std::vector<std::string> paths;
-  for (const winsim::PendingRename &rename : winsim::PendingRenames()) {
-    EXPECT_EQ("", rename.to) << rename.from;
-    paths.push_back(rename.from);
-  }
-  return paths;
-}
-
 // A file that cannot simply be deleted still goes: read-only ones lose the attribute, ones in
 // use go at the restart (moved aside first where they can be), and the report says which.
 TEST(UninstallSafety, ReadOnlyAndInUseFilesGo) {

@@ -1,6 +1,9 @@
 /// \file
 /// RegistryDump: the registry below a key as sorted, deterministic text for comparisons
-/// (the format is described in winsim_test_system.h).
+/// (the format is described in winsim_test_system.h). It reads the tree itself, so a test can
+/// dump under injected faults without counting or failing a call, and sees registry links as
+/// themselves; the observer (tests/parity/observer.cpp) prints the same through the platform's
+/// calls, and tests/parity/observer_test.cpp holds the two to each other.
 #include "registry_tree.h"
 
 #include <winsim_test.h>

@@ -1,13 +1,15 @@
 /// \file
 /// The observer's listings (observer.h) with Win32 calls only: RegOpenKeyExW, RegQueryInfoKeyW,
 /// RegEnumKeyExW, RegEnumValueW, RegQueryValueExW, RegCloseKey; FindFirstFileW, FindNextFileW,
-/// FindClose, GetFileAttributesW. Wide text is kept in vectors: on Linux WCHAR is a 16-bit
-/// wchar_t that the C++ library's wide strings do not know.
+/// FindClose, GetFileAttributesW. The lines' text is winsim's registry text form, on both sides.
+/// Wide text is kept in vectors: on Linux WCHAR is a 16-bit wchar_t that the C++ library's wide
+/// strings do not know.
 #include "parity/observer.h"
+
+#include "../../winsim/src/registry_text.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace observer {
@@ -54,44 +56,6 @@ bool Fail(Listing *listing, const std::string &why) {
 
 // --- registry ---------------------------------------------------------------------------------
 
-std::string TypeName(DWORD type) {
-  switch (type) {
-    case REG_NONE: return "REG_NONE";
-    case REG_SZ: return "REG_SZ";
-    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
-    case REG_BINARY: return "REG_BINARY";
-    case REG_DWORD: return "REG_DWORD";
-    case REG_MULTI_SZ: return "REG_MULTI_SZ";
-    case REG_QWORD: return "REG_QWORD";
-    default: return "type(" + std::to_string(type) + ")";
-  }
-}
-
-// REG_SZ data as stored: the text up to the first NUL, marked when there is none.
-std::string Text(const std::vector<BYTE> &data) {
-  Wide text;
-  bool terminated = false;
-  for (size_t i = 0; i + 1 < data.size(); i += 2) {
-    WCHAR c = (WCHAR)(data[i] | data[i + 1] << 8);
-    if (!c) {
-      terminated = true;
-      break;
-    }
-    text.push_back(c);
-  }
-  return "\"" + Utf8(text.data(), text.size()) + "\"" + (terminated ? "" : " [no terminator]");
-}
-
-std::string Hex(const std::vector<BYTE> &data) {
-  std::string out = "hex:";
-  char byte[4];
-  for (size_t i = 0; i < data.size(); ++i) {
-    snprintf(byte, sizeof byte, "%02x", data[i]);
-    out += (i ? "," : "") + std::string(byte);
-  }
-  return out;
-}
-
 struct Name {
   Wide name;
   std::string shown;  // UTF-8, for sorting and printing
@@ -129,17 +93,7 @@ bool ValueLine(Listing *listing, HKEY key, const Name &value) {
   if (status != ERROR_SUCCESS)
     return Fail(listing, "RegQueryValueExW \"" + value.shown + "\": " + std::to_string(status));
   data.resize(size);
-  std::string line = "  " + (value.name.empty() ? std::string("@") : "\"" + value.shown + "\"") + " " + TypeName(type) + " ";
-  if (type == REG_SZ || type == REG_EXPAND_SZ) {
-    line += Text(data);
-  } else if (type == REG_DWORD && data.size() == 4) {
-    char hex[16];
-    snprintf(hex, sizeof hex, "0x%x", (unsigned)(data[0] | data[1] << 8 | data[2] << 16 | (uint32_t)data[3] << 24));
-    line += hex;
-  } else {
-    line += Hex(data);
-  }
-  listing->out += line + " (" + std::to_string(data.size()) + " bytes)\n";
+  listing->out += winsim::RegistryValueLine(value.name.empty() ? std::string() : value.shown, type, data.data(), data.size());
   return true;
 }
 
@@ -281,30 +235,7 @@ bool Files(Listing *listing, const std::string &path) {
 
 }  // namespace
 
-std::string Utf8(const WCHAR *text, size_t length) {
-  std::string out;
-  for (size_t i = 0; i < length; ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10 | (uint32_t)(text[++i] - 0xDC00));
-    if (c < 0x80) {
-      out += (char)c;
-    } else if (c < 0x800) {
-      out += (char)(0xC0 | c >> 6);
-      out += (char)(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += (char)(0xE0 | c >> 12);
-      out += (char)(0x80 | (c >> 6 & 0x3F));
-      out += (char)(0x80 | (c & 0x3F));
-    } else {
-      out += (char)(0xF0 | c >> 18);
-      out += (char)(0x80 | (c >> 12 & 0x3F));
-      out += (char)(0x80 | (c >> 6 & 0x3F));
-      out += (char)(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+std::string Utf8(const WCHAR *text, size_t length) { return winsim::Utf16ToUtf8(text, length); }
 
 std::string Shown(const WCHAR *text, size_t length) {
   Wide out;

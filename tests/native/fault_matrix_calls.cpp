@@ -5,6 +5,75 @@
 
 namespace fault_matrix {
 
+const std::vector<FailableCall> &EveryFailableCall() {
+  static const std::vector<FailableCall> calls = {
+      // Start-up and security
+      {"SetDefaultDllDirectories", ERROR_INVALID_PARAMETER},
+      {"SetDllDirectoryW", ERROR_INVALID_PARAMETER},
+      {"LoadLibraryExW", 126},  // ERROR_MOD_NOT_FOUND
+      {"GetModuleFileNameW", ERROR_ACCESS_DENIED},
+      {"CoInitializeEx", (DWORD)E_FAIL},
+      {"InitCommonControlsEx", ERROR_OUTOFMEMORY},
+      {"FindResourceW", ERROR_RESOURCE_DATA_NOT_FOUND},
+      {"SizeofResource", ERROR_RESOURCE_DATA_NOT_FOUND},
+      {"LoadResource", ERROR_NOT_ENOUGH_MEMORY},
+      {"LockResource", ERROR_NOT_ENOUGH_MEMORY},
+      {"HeapAlloc", ERROR_NOT_ENOUGH_MEMORY},
+      {"AllocateAndInitializeSid", ERROR_NOT_ENOUGH_MEMORY},
+      {"CheckTokenMembership", ERROR_NO_TOKEN},
+      {"ConvertStringSecurityDescriptorToSecurityDescriptorW", ERROR_NOT_ENOUGH_MEMORY},
+      {"SetKernelObjectSecurity", ERROR_ACCESS_DENIED},
+      // Registry
+      {"RegOpenKeyExW", ERROR_ACCESS_DENIED},
+      {"RegCreateKeyExW", ERROR_ACCESS_DENIED},
+      {"RegQueryValueExW", ERROR_ACCESS_DENIED},
+      {"RegSetValueExW", ERROR_ACCESS_DENIED},
+      {"RegEnumKeyExW", ERROR_ACCESS_DENIED},
+      {"RegDeleteValueW", ERROR_ACCESS_DENIED},
+      {"RegDeleteKeyW", ERROR_ACCESS_DENIED},
+      {"RegCloseKey", ERROR_INVALID_HANDLE},
+      // Shell and windows
+      {"SHGetFolderPathW", (DWORD)E_FAIL},
+      {"CreateDialogParamW", ERROR_OUTOFMEMORY},
+      {"SetTimer", ERROR_OUTOFMEMORY},
+      {"SystemParametersInfoW", ERROR_ACCESS_DENIED},
+      {"SHBrowseForFolderW", ERROR_OUTOFMEMORY},
+      {"SHGetPathFromIDListW", ERROR_INVALID_PARAMETER},
+      {"CoTaskMemAlloc", ERROR_NOT_ENOUGH_MEMORY},
+      {"CoCreateInstance", (DWORD)E_FAIL},
+      {"QueryInterface", (DWORD)0x80004002},  // E_NOINTERFACE
+      {"IPersistFile::Save", ERROR_ACCESS_DENIED},
+      // Files and folders
+      {"GetDiskFreeSpaceExW", ERROR_ACCESS_DENIED},
+      {"GetVolumePathNameW", ERROR_ACCESS_DENIED},
+      {"GetFileAttributesW", ERROR_ACCESS_DENIED},
+      {"SetFileAttributesW", ERROR_ACCESS_DENIED},
+      {"CreateDirectoryW", ERROR_ACCESS_DENIED},
+      {"RemoveDirectoryW", ERROR_ACCESS_DENIED},
+      {"FindFirstFileW", ERROR_ACCESS_DENIED},
+      {"FindNextFileW", ERROR_ACCESS_DENIED},
+      {"CreateFileW", ERROR_ACCESS_DENIED},
+      {"GetFileInformationByHandle", ERROR_ACCESS_DENIED},
+      {"GetFileInformationByHandleEx", ERROR_ACCESS_DENIED},
+      {"DeviceIoControl", ERROR_ACCESS_DENIED},
+      {"ReadFile", ERROR_ACCESS_DENIED},
+      {"WriteFile", ERROR_DISK_FULL},
+      {"SetFileTime", ERROR_ACCESS_DENIED},
+      {"DeleteFileW", ERROR_ACCESS_DENIED},
+      {"MoveFileExW", ERROR_ACCESS_DENIED},
+      {"CloseHandle", ERROR_INVALID_HANDLE},
+  };
+  return calls;
+}
+
+std::vector<FailableCall> Among(const std::vector<std::string> &ops) {
+  std::vector<FailableCall> calls;
+  for (const std::string &op : ops)
+    for (const FailableCall &call : EveryFailableCall())
+      if (op == call.op) calls.push_back(call);
+  return calls;
+}
+
 Counts CountNow(const std::vector<FailableCall> &calls) {
   Counts counts;
   for (const FailableCall &call : calls) counts[call.op] = winsim::CallCount(call.op);

@@ -15,6 +15,12 @@ struct FailableCall {
   DWORD error;
 };
 
+// Every call winsim can make fail, each with the error its failure carries (a function, so
+// that lists made from it at start-up find it made).
+const std::vector<FailableCall> &EveryFailableCall();
+// Those of them that are named here.
+std::vector<FailableCall> Among(const std::vector<std::string> &ops);
+
 using Counts = std::map<std::string, unsigned>;  // op -> calls made so far
 
 Counts CountNow(const std::vector<FailableCall> &calls);

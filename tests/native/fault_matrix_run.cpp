@@ -6,42 +6,15 @@
 
 namespace fault_matrix {
 
-const std::vector<FailableCall> kInstallerCalls = {
-    {"SetDefaultDllDirectories", ERROR_INVALID_PARAMETER},
-    {"CoInitializeEx", (DWORD)E_FAIL},
-    {"InitCommonControlsEx", ERROR_OUTOFMEMORY},
-    {"FindResourceW", ERROR_RESOURCE_DATA_NOT_FOUND},
-    {"SizeofResource", ERROR_RESOURCE_DATA_NOT_FOUND},
-    {"LoadResource", ERROR_NOT_ENOUGH_MEMORY},
-    {"LockResource", ERROR_NOT_ENOUGH_MEMORY},
-    {"HeapAlloc", ERROR_NOT_ENOUGH_MEMORY},
-    {"RegOpenKeyExW", ERROR_ACCESS_DENIED},
-    {"RegQueryValueExW", ERROR_ACCESS_DENIED},
-    {"RegCloseKey", ERROR_INVALID_HANDLE},
-    {"SHGetFolderPathW", (DWORD)E_FAIL},
-    {"AllocateAndInitializeSid", ERROR_NOT_ENOUGH_MEMORY},
-    {"CheckTokenMembership", ERROR_NO_TOKEN},
-    {"CreateDialogParamW", ERROR_OUTOFMEMORY},
-    {"SetTimer", ERROR_OUTOFMEMORY},
-    {"SystemParametersInfoW", ERROR_ACCESS_DENIED},
-    {"GetDiskFreeSpaceExW", ERROR_ACCESS_DENIED},
-    {"SHBrowseForFolderW", ERROR_OUTOFMEMORY},
-    {"SHGetPathFromIDListW", ERROR_INVALID_PARAMETER},
-    {"CoTaskMemAlloc", ERROR_NOT_ENOUGH_MEMORY},
-    {"GetFileAttributesW", ERROR_ACCESS_DENIED},
-    {"ConvertStringSecurityDescriptorToSecurityDescriptorW", ERROR_NOT_ENOUGH_MEMORY},
-    {"CreateDirectoryW", ERROR_ACCESS_DENIED},
-    {"CreateFileW", ERROR_ACCESS_DENIED},
-    {"GetFileInformationByHandleEx", ERROR_ACCESS_DENIED},
-    {"WriteFile", ERROR_DISK_FULL},
-    {"SetFileTime", ERROR_ACCESS_DENIED},
-    {"CloseHandle", ERROR_INVALID_HANDLE},
-    {"RegCreateKeyExW", ERROR_ACCESS_DENIED},
-    {"RegSetValueExW", ERROR_ACCESS_DENIED},
-    {"CoCreateInstance", (DWORD)E_FAIL},
-    {"QueryInterface", (DWORD)0x80004002},  // E_NOINTERFACE
-    {"IPersistFile::Save", ERROR_ACCESS_DENIED},
-};
+const std::vector<FailableCall> kInstallerCalls = Among({
+    "SetDefaultDllDirectories", "CoInitializeEx", "InitCommonControlsEx", "FindResourceW", "SizeofResource",
+    "LoadResource", "LockResource", "HeapAlloc", "RegOpenKeyExW", "RegQueryValueExW", "RegCloseKey",
+    "SHGetFolderPathW", "AllocateAndInitializeSid", "CheckTokenMembership", "CreateDialogParamW", "SetTimer",
+    "SystemParametersInfoW", "GetDiskFreeSpaceExW", "SHBrowseForFolderW", "SHGetPathFromIDListW", "CoTaskMemAlloc",
+    "GetFileAttributesW", "ConvertStringSecurityDescriptorToSecurityDescriptorW", "CreateDirectoryW", "CreateFileW",
+    "GetFileInformationByHandleEx", "WriteFile", "SetFileTime", "CloseHandle", "RegCreateKeyExW", "RegSetValueExW",
+    "CoCreateInstance", "QueryInterface", "IPersistFile::Save",
+});
 
 const char kEarlierFolder[] = "C:\\Earlier";
 const char kPickedFolder[] = "D:\\Apps\\Tevorlyn";

@@ -82,6 +82,23 @@ std::vector<std::string> FilesBelow(const std::string &folder) {
   return files;
 }
 
+std::vector<std::string> PendingPaths() {
+  std::vector<std::string> paths;
+  for (const winsim::PendingRename &rename : winsim::PendingRenames()) {
+    EXPECT_EQ("", rename.to) << rename.from;
+    paths.push_back(rename.from);
+  }
+  return paths;
+}
+
+Snapshot TakeSnapshot() { return Snapshot{winsim::RegistryDump(), FilesBelow("C:\\")}; }
+
+void ExpectUnchangedSince(const Snapshot &before) {
+  EXPECT_EQ(before.registry, winsim::RegistryDump());
+  EXPECT_EQ(before.files, FilesBelow("C:\\"));
+  EXPECT_TRUE(winsim::PendingRenames().empty());
+}
+
 std::string RegistrySoftware() { return winsim::RegistryDump("HKLM\\Software"); }
 
 std::string SzValue(const std::string &key, const std::string &name) {

@@ -1,6 +1,7 @@
-// Counting, injecting and the leftovers check of the fault matrices.
+// Counting, injecting, the leftovers check and the verdict of the fault matrices.
 #include "native/fault_matrix_calls.h"
 
+#include <gtest/gtest.h>
 #include <winsim_test.h>
 
 namespace fault_matrix {
@@ -131,6 +132,14 @@ std::vector<std::string> Unreleased(const Leftovers &left, size_t handles_kept, 
   none(left.data_modules, "programs loaded as data");
   if (left.com_depth) wrong.push_back("CoUninitialize did not balance CoInitializeEx");
   return wrong;
+}
+
+bool Judge(const std::string &run, const std::vector<std::string> &differences) {
+  if (differences.empty()) return true;
+  std::string all;
+  for (const std::string &difference : differences) all += "\n  " + difference;
+  ADD_FAILURE() << run << all;
+  return false;
 }
 
 }  // namespace fault_matrix

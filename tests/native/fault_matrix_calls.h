@@ -1,5 +1,5 @@
 // What the installer's and the uninstaller's fault matrices share: counting a run's failable
-// platform calls, one injected failure per numbered call, and what a run must give back.
+// platform calls, one injected failure per numbered call, what a run must give back, the verdict.
 #pragma once
 #include <windows.h>
 
@@ -50,5 +50,9 @@ Leftovers LeftNow();
 // What was not given back. A close that was made to fail keeps its handle or key open in
 // winsim, so the run may hold that many.
 std::vector<std::string> Unreleased(const Leftovers &left, size_t handles_kept, size_t keys_kept);
+
+// One run's verdict: as due when nothing differs from what was due, else one test failure
+// that names the run and lists every difference.
+bool Judge(const std::string &run, const std::vector<std::string> &differences);
 
 }  // namespace fault_matrix

@@ -418,13 +418,7 @@ TEST(FaultMatrix, EveryCallOfAFullInstallationFailsAsDesigned) {
     fault_matrix::Run run = fault_matrix::RunInstallation(row.op.c_str(), row.nth, row.error);
     std::vector<std::string> differences;
     Expect(row, reference, run, &differences);
-    if (differences.empty()) {
-      ++as_designed;
-      continue;
-    }
-    std::string all;
-    for (const std::string &d : differences) all += "\n  " + d;
-    ADD_FAILURE() << Name(row) << all;
+    as_designed += fault_matrix::Judge(Name(row), differences);
   }
   std::printf("fault matrix: %zu calls injected, %zu outcomes as designed\n", rows.size(), as_designed);
 }

@@ -26,13 +26,13 @@ const std::string kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVe
 const std::string kSystemKeys = "HKLM\\System";
 
 // What a machine holds: every file with its bytes, every registry key and value.
-struct Snapshot {
+struct Contents {
   std::map<std::string, std::vector<uint8_t>> files;
   std::set<std::string> registry;  // "<key>" for a key, "<key> <value line>" for a value
 };
 
-Snapshot Take() {
-  Snapshot snapshot;
+Contents Take() {
+  Contents snapshot;
   for (const std::string &path : FilesBelow("C:\\")) winsim::ReadWholeFile(path, &snapshot.files[path]);
   std::istringstream dump(winsim::RegistryDump());
   std::string key;
@@ -54,7 +54,7 @@ bool Below(const std::string &entry, const std::string &key) {
 // programs did since. Ours is what the installation wrote and nobody changed since; a key of
 // ours that another program put something into is theirs too.
 struct Machine {
-  Snapshot arranged;
+  Contents arranged;
   std::set<std::string> our_files, our_entries;
 };
 
@@ -75,9 +75,9 @@ void ArrangeTheirs() {
 Machine Model() {
   Machine machine;
   FreshMachine();
-  Snapshot fresh = Take();
+  Contents fresh = Take();
   Install();
-  Snapshot installed = Take();
+  Contents installed = Take();
   ArrangeTheirs();
   machine.arranged = Take();
   for (const auto &file : installed.files) {
@@ -100,7 +100,7 @@ struct UninstallRun {
   fault_matrix::Counts baseline, end;
   fault_matrix::Leftovers left;
   std::vector<winsim::MessageBoxRecord> boxes;
-  Snapshot after;     // after the next restart
+  Contents after;     // after the next restart
   bool menu_left = false;
   bool entry = false, app_path = false, program = false;  // the record, after the restart
 };
@@ -205,17 +205,8 @@ TEST(UninstallFaultMatrix, EveryCallOfAnUninstallFailsSafely) {
 
   std::vector<Injection> injections = fault_matrix::EveryCall(calls, reference.baseline, reference.end);
   size_t safe = 0;
-  for (const Injection &injection : injections) {
-    UninstallRun run = RunUninstall(&injection);
-    std::vector<std::string> wrong = Check(machine, run, &injection);
-    if (wrong.empty()) {
-      ++safe;
-      continue;
-    }
-    std::string all;
-    for (const std::string &w : wrong) all += "\n  " + w;
-    ADD_FAILURE() << Name(injection) << all;
-  }
+  for (const Injection &injection : injections)
+    safe += fault_matrix::Judge(Name(injection), Check(machine, RunUninstall(&injection), &injection));
   std::printf("uninstall fault matrix: %zu calls injected, %zu runs safe\n", injections.size(), safe);
 }
 

@@ -58,12 +58,13 @@ struct Machine {
   std::set<std::string> our_files, our_entries;
 };
 
-void ArrangeTheirs() {
-  // A file the person keeps in the installation folder, another program's folder and link,
-  // a program of ours the person made read-only.
+// What the person and other programs did after the installation: a file the person keeps in
+// the installation folder, another program's folder and Start Menu link, a program of ours the
+// person made read-only.
+void ArrangeLaterChanges() {
   winsim::WriteWholeFile(kFolder + "My notes.txt", {'n', 'o', 't', 'e'});
   winsim::WriteWholeFile("C:\\Program Files\\Other\\other.exe", {'M', 'Z', 'o'});
-  const std::string programs = kMenu.substr(0, kMenu.size() - std::string("Tevorlyn\\").size());
+  const std::string programs = kMenu.substr(0, kMenu.rfind('\\', kMenu.size() - 2) + 1);
   winsim::WriteWholeFile(programs + "Other\\Other.lnk", {'L', 0, 0, 0});
   SetFileAttributesW(winsim::Wide(kFolder + "Tumbly.exe").data(), FILE_ATTRIBUTE_READONLY);
   // Another program took over one of our extensions, and registered itself below another.
@@ -78,7 +79,7 @@ Machine Model() {
   Contents fresh = Take();
   Install();
   Contents installed = Take();
-  ArrangeTheirs();
+  ArrangeLaterChanges();
   machine.arranged = Take();
   for (const auto &file : installed.files) {
     auto now = machine.arranged.files.find(file.first);
@@ -111,7 +112,7 @@ UninstallRun RunUninstall(const Injection *fault) {
   UninstallRun run;
   FreshMachine();
   Install();
-  ArrangeTheirs();
+  ArrangeLaterChanges();
   winsim::SetModulePath(kProgram);
   winsim::AnswerNextMessageBox(IDYES);
   size_t boxes_before = winsim::MessageBoxes().size();

@@ -37,12 +37,9 @@ void FreshMachine() {
 }
 
 void Install(std::vector<Step> on_components) {
-  std::vector<Step> steps = {Click(PAGE_LICENSE, IDC_NEXT)};
-  steps.insert(steps.end(), on_components.begin(), on_components.end());
-  steps.push_back(Click(PAGE_COMPONENTS, IDC_NEXT));
-  std::vector<Step> rest = InstallAndClose();
-  steps.insert(steps.end(), rest.begin(), rest.end());
-  ExpectCleanEnd(RunSetup(steps));
+  Choices choices;
+  choices.on_components = on_components;
+  ExpectCleanEnd(InstallAsChosen(choices).outcome);
 }
 
 std::vector<winsim::MessageBoxRecord> Uninstall(std::vector<int> answers) {

@@ -11,23 +11,17 @@ using namespace user_fixture;
 
 const UINT kPing = WM_APP + 1;
 
-TEST(WinsimQueue, QuitComesAfterThePostedMessagesAndOnlyOnce) {
+// The platform's quit rule is checked in tests/common; here, that winsim tells a real quit from
+// the stall guard's.
+TEST(WinsimQueue, APostedQuitIsNotAStall) {
   Fresh();
   HWND frame = MakeWizard().frame;
   PostMessageW(frame, kPing, 1, 0);
   PostQuitMessage(7);
-  PostMessageW(nullptr, kPing, 2, 0);  // a thread message
   MSG msg;
-  ASSERT_GT(GetMessageW(&msg, nullptr, 0, 0), 0);
-  EXPECT_EQ(1u, msg.wParam);
-  ASSERT_GT(GetMessageW(&msg, nullptr, 0, 0), 0);
-  EXPECT_EQ(nullptr, msg.hwnd);
-  EXPECT_EQ(2u, msg.wParam);
-  EXPECT_EQ(0, GetMessageW(&msg, nullptr, 0, 0));
-  EXPECT_EQ((UINT)WM_QUIT, msg.message);
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
   EXPECT_EQ(7u, msg.wParam);
   EXPECT_FALSE(winsim::LoopStalled());
-  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "WM_QUIT is retrieved once";
 }
 
 TEST(WinsimQueue, TheIdleScriptActsWhenTheQueueIsEmptyAndItsClicksComeThroughTheQueue) {

@@ -1,5 +1,6 @@
 // Helpers shared by the tests that run natively against winsim and under wine64 against the
-// real platform: fresh folders, string conversion, reading files and their times back.
+// real platform: fresh folders, registry keys and dialogs, string conversion, reading files and
+// their times back.
 #pragma once
 #include <windows.h>
 

@@ -133,7 +133,7 @@ std::vector<uint8_t> TestDialogTemplate() {
   while (b.size() % 4) b.push_back(0);
   dword(0);  // help id
   dword(0);  // extended style
-  dword(WS_CHILD | BS_PUSHBUTTON);
+  dword(WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON);
   for (int i = 0; i < 4; ++i) word(0);
   dword(1);  // id
   word(0xFFFF);

@@ -31,9 +31,9 @@ class TestKey {
   std::string path_;
 };
 
-// Hidden top-level dialogs for the message queue tests, each with one push button (id 1) as its
-// child, made from one template in memory; all are destroyed and the thread's queue emptied
-// when the test ends. Natively this also resets winsim to a clean world.
+// Hidden top-level dialogs for the window and message queue tests, each with one visible push
+// button (id 1) as its child, made from one template in memory; all are destroyed and the
+// thread's queue emptied when the test ends. Natively this also resets winsim to a clean world.
 class TestDialogs {
  public:
   TestDialogs();

@@ -129,18 +129,13 @@ TEST(WinsimEdit, FormattingRectangleStartsAsTheClientArea) {
   EXPECT_EQ(0, memcmp(&client, &now, sizeof now)) << "a null rectangle restores the default";
 }
 
-TEST(WinsimText, WindowTextRoundTripsAndTruncatesLikeTheBufferSays) {
+// The platform's text rules are checked in tests/common; here, that winsim's control API sees
+// the text the program set.
+TEST(WinsimText, TheControlApiSeesTheTextSet) {
   Fresh();
   Wizard w = MakeWizard();
   ASSERT_TRUE(SetDlgItemTextW(w.page, kStatus, W("Installing… 3 of 9").data()));
   EXPECT_EQ("Installing… 3 of 9", winsim::Text(GetDlgItem(w.page, kStatus)));
-  EXPECT_EQ(18, GetWindowTextLengthW(GetDlgItem(w.page, kStatus)));
-  WCHAR buffer[8];
-  memset(buffer, 0xff, sizeof buffer);
-  EXPECT_EQ(7, GetWindowTextW(GetDlgItem(w.page, kStatus), buffer, 8));
-  EXPECT_EQ("Install", testing_support::U8(buffer));
-  EXPECT_EQ(0u, GetDlgItemTextW(w.page, 4242, buffer, 8));
-  EXPECT_EQ(0, buffer[0]);
   EXPECT_TRUE(SetWindowTextW(w.frame, W("Tevorlyn Setup").data()));
   EXPECT_EQ(w.frame, winsim::FindWindowByTitle("Tevorlyn Setup"));
 }

@@ -1,5 +1,6 @@
-// winsim's window tree: visibility through parents, enabling, DestroyWindow of a parent with
-// its children and owned windows, parents and owners, positions, and the screen.
+// winsim's window tree: visibility through parents as its control API sees it, DestroyWindow of
+// a parent with its children and owned windows, parents and owners, positions, and the screen.
+// What ShowWindow and EnableWindow report is checked with the platform's in tests/common.
 #include <gtest/gtest.h>
 
 #include "winsim/winsim_user_fixture.h"
@@ -30,22 +31,6 @@ TEST(WinsimWindows, AWindowIsVisibleOnlyIfItAndAllItsAncestorsAre) {
     EXPECT_EQ(r.visible, winsim::Visible(next)) << r.name;
     EXPECT_EQ(r.control, (winsim::Style(next) & WS_VISIBLE) != 0) << r.name << ": own style kept";
   }
-}
-
-TEST(WinsimWindows, ShowAndEnableReportThePreviousState) {
-  Fresh();
-  Wizard w = MakeWizard();
-  HWND next = GetDlgItem(w.page, kNext);
-  EXPECT_TRUE(ShowWindow(next, SW_HIDE));
-  EXPECT_FALSE(ShowWindow(next, SW_HIDE));
-  EXPECT_FALSE(ShowWindow(next, SW_SHOWNORMAL));
-  EXPECT_FALSE(EnableWindow(next, FALSE)) << "was enabled";
-  EXPECT_TRUE(EnableWindow(next, FALSE)) << "was disabled";
-  EXPECT_FALSE(IsWindowEnabled(next));
-  EXPECT_TRUE(EnableWindow(next, TRUE));
-  EXPECT_TRUE(IsWindowEnabled(next));
-  EnableWindow(w.page, FALSE);
-  EXPECT_TRUE(IsWindowEnabled(next)) << "children of a disabled window keep their own state";
 }
 
 TEST(WinsimWindows, DestroyingAParentSendsItWmDestroyFirstAndTakesEveryDescendant) {

@@ -5,8 +5,9 @@
 #include <windows.h>
 
 #include "payload/payload_numbers.h"
+#include "resources/resource_ids.h"
 
-const WORD PAYLOAD_RESOURCE_ID = 102;        // RT_RCDATA resource holding the payload
+const WORD PAYLOAD_RESOURCE_ID = IDR_PAYLOAD;  // RT_RCDATA resource holding the payload
 const DWORD PAYLOAD_TABLE_SIZE = 120;        // ten rows of 12 bytes; entry 0's data starts here
 const DWORD PAYLOAD_ENTRY_COUNT = 10;
 const DWORD PAYLOAD_ROW_SIZE = 12;

@@ -2,7 +2,7 @@
 /// The state record's constructor and the process-wide pointer to the one instance.
 #include "shell/setup_state.h"
 
-#include "shell/component_names.h"
+#include "common/pack_programs.h"
 
 #include <stddef.h>
 
@@ -16,6 +16,6 @@ SetupState *InitSetupState(SetupState *state) {
   ZeroMemory(state, offsetof(SetupState, output));
   InitOutputBuffer(&state->output);
   for (DWORD i = 0; i < COMPONENT_COUNT; ++i) state->component_names[i] = PACK_PROGRAM_NAMES[i];
-  state->component_names[COMPONENT_COUNT] = L"Uninstall";
+  state->component_names[COMPONENT_COUNT] = PACK_UNINSTALLER_NAME;
   return state;
 }

@@ -6,7 +6,7 @@
 set(TEVORLYN_PACK_TIME 134352864000000000)
 
 set(product_header ${PROJECT_SOURCE_DIR}/common/product.h)
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${product_header})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${product_header})
 file(STRINGS ${product_header} programs_line REGEX "^#define PACK_PROGRAMS\\(X\\) ")
 string(REGEX MATCHALL "X\\([A-Za-z0-9_]+\\)" programs "${programs_line}")
 string(REGEX REPLACE "X\\(([A-Za-z0-9_]+)\\)" "\\1" TEVORLYN_PACK_PROGRAMS "${programs}")

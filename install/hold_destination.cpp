@@ -9,6 +9,7 @@
 #include <sddl.h>
 
 #include "common/pack_programs.h"
+#include "common/path_text.h"
 #include "common/text_copy.h"
 
 static const WCHAR kFolderSecurity[] = DESTINATION_OWNER DESTINATION_FOLDER_ACCESS;
@@ -65,7 +66,7 @@ static BOOL HoldsOnlyPackFiles(SetupState *state) {
   BOOL ours = TRUE;
   do {
     LPCWSTR name = found.cFileName;
-    if (name[0] == L'.' && (!name[1] || (name[1] == L'.' && !name[2]))) continue;
+    if (IsDotEntry(name)) continue;
     ours = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsPackFileName(state, name);
   } while (ours && FindNextFileW(find, &found));
   FindClose(find);

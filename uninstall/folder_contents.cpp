@@ -1,12 +1,9 @@
 /// \file
 /// HoldsOnlyOurs: whether a folder, listed, holds nothing but what the uninstaller may leave
 /// there (its own file and the files it moved aside), so that the folder may go at restart.
+#include "common/path_text.h"
 #include "common/text_copy.h"
 #include "uninstall/uninstall.h"
-
-static BOOL IsDotEntry(LPCWSTR name) {
-  return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
-}
 
 static BOOL IsMovedAside(LPCWSTR name) {
   static const WCHAR prefix[] = UNINSTALL_ASIDE_PREFIX;

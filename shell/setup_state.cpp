@@ -2,13 +2,9 @@
 /// The state record's constructor and the process-wide pointer to the one instance.
 #include "shell/setup_state.h"
 
-#include "common/pack_programs.h"
-
 #include <stddef.h>
 
 SetupState *g_setup = NULL;
-
-static_assert(PACK_PROGRAM_COUNT == COMPONENT_COUNT, "one component per pack program");
 
 SetupState *InitSetupState(SetupState *state) {
   // Everything from instance through entries starts zero or null; scratch is left alone

@@ -10,7 +10,7 @@
 
 const UINT_PTR SETUP_TIMER_ID = 1;
 const UINT SETUP_TIMER_PERIOD_MS = 125;
-const DWORD SETUP_LAST_STEP = 8;
+const DWORD SETUP_LAST_STEP = COMPONENT_COUNT;  // the uninstaller's step, after one per component
 
 // FALSE when later DLL loads could not be kept to System32: start-up then ends.
 BOOL RestrictDllSearch(void);

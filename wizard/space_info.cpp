@@ -6,9 +6,9 @@
 #include "wizard/wizard.h"
 
 static const ULONGLONG kNoAnswer = ~0ull;
-static const char kRequiredLabel[] = "Space required:  ";  // 17 characters, numbers start behind them
+static const char kRequiredLabel[] = "Space required:  ";  // the numbers start behind it
 static const char kAvailableOverlay[] = "available: ";    // written over the label from character 6
-static const int kLabelLength = 17;
+static const int kLabelLength = sizeof kRequiredLabel - 1;
 static const int kOverlayAt = 6;
 
 static DWORD RequiredBytes(const SetupState *state) {

@@ -20,8 +20,6 @@ out=$1 rounds=${2:-7}
 source "$root/scripts/lib/wine.sh"
 # shellcheck source=../scripts/lib/xvfb.sh
 source "$root/scripts/lib/xvfb.sh"
-# shellcheck source=../scripts/lib/wine32.sh
-source "$root/scripts/lib/wine32.sh"
 
 src=$root/bench/startup
 printf '#include <windows.h>\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST "%s"\n' \
@@ -59,7 +57,7 @@ sets=()
 cannot=$(wine_32bit_missing)
 if [[ -z $cannot ]]; then
   # The set-up enables the qemu-i386 handler only where the kernel runs no i386 code itself.
-  if [[ $(wine32_handler_state) == enabled ]]; then
+  if [[ $(i386_runner) == qemu ]]; then
     runner="qemu-i386-static through binfmt_misc: this kernel runs no i386 code itself"
   else
     runner="the kernel itself"

@@ -15,8 +15,7 @@
 #include <ctime>
 #include <vector>
 
-#include "resources/resource_ids.h"
-#include "shell/setup_state.h"
+#include "native/setup_scenario.h"
 
 namespace {
 
@@ -39,44 +38,24 @@ struct StepTime {
   double wall_ms, cpu_ms;
 };
 
-bool Shown(DWORD page) { return g_setup->pages[page] && winsim::Visible(g_setup->pages[page]); }
-void Press(DWORD page, int id) { winsim::Click(GetDlgItem(g_setup->pages[page], id)); }
-
 // One installation; adds each step's times to times[step].
 bool Install(std::vector<std::vector<StepTime>> *times) {
   winsim::Reset();
   Mark last = Now();
   int last_progress = 0;
-  bool ok = false;
-  bool closed = false;
-  winsim::SetIdleScript([&] {
-    SetupState *s = g_setup;
+  scenario::Choices choices;
+  choices.before_turn = [&] {
     Mark now = Now();
-    int progress = winsim::ProgressPos(GetDlgItem(s->pages[PAGE_PROGRESS], IDC_PROGRESS_BAR));
-    if (progress != last_progress) {
-      for (int step = 0; step < kSteps; ++step)
-        if ((step * 100 + 100) / 9 == progress)
-          (*times)[step].push_back({std::chrono::duration<double, std::milli>(now.wall - last.wall).count(),
-                                    now.cpu_ms - last.cpu_ms});
-      last_progress = progress;
-    }
-    if (closed) {
-    } else if (s->run_state == RUN_FINISHED) {
-      ok = winsim::Text(GetDlgItem(s->pages[PAGE_PROGRESS], IDC_STATUS)) == "Installation completed successfully.";
-      Press(PAGE_PROGRESS, IDC_NEXT);
-      closed = true;
-    } else if (s->run_state == RUN_IDLE && Shown(PAGE_LICENSE)) {
-      Press(PAGE_LICENSE, IDC_NEXT);
-    } else if (s->run_state == RUN_IDLE && Shown(PAGE_COMPONENTS)) {
-      Press(PAGE_COMPONENTS, IDC_NEXT);
-    } else if (s->run_state == RUN_IDLE && Shown(PAGE_DESTINATION)) {
-      Press(PAGE_DESTINATION, IDC_NEXT);
-    }
-    last = Now();  // the person's own time is not the step's
-  });
-  WinMain(GetModuleHandleW(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL);
-  winsim::ClearIdleScript();
-  return ok;
+    int progress = winsim::ProgressPos(scenario::Item(PAGE_PROGRESS, IDC_PROGRESS_BAR));
+    if (progress == last_progress) return;
+    for (int step = 0; step < kSteps; ++step)
+      if ((step * 100 + 100) / 9 == progress)
+        (*times)[step].push_back({std::chrono::duration<double, std::milli>(now.wall - last.wall).count(),
+                                  now.cpu_ms - last.cpu_ms});
+    last_progress = progress;
+  };
+  choices.after_turn = [&] { last = Now(); };  // the person's own time is not the step's
+  return scenario::InstallAsChosen(choices).status == "Installation completed successfully.";
 }
 
 }  // namespace

@@ -93,12 +93,21 @@ set(TEVORLYN_RELEASE_PAYLOAD_DIR ${PROJECT_SOURCE_DIR}/build/win32/payload CACHE
     "payload folder of the win32 build, for the native programs that run on the product payload")
 
 # tevorlyn_release_payload(NUMBERS_VAR RES_VAR): the release payload's numbers source and a .res
-# of the resource script with it, compiled in the calling folder.
+# of the resource script with it, compiled in the calling folder, from copies that a target named
+# after NUMBERS_VAR takes before every build of what uses them. Built before the win32
+# configuration has made the payload, that target stops and says which build comes first.
 function(tevorlyn_release_payload numbers_var res_var)
-  set(numbers ${TEVORLYN_RELEASE_PAYLOAD_DIR}/numbers.cpp)
-  set_source_files_properties(${numbers} PROPERTIES GENERATED TRUE)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/release_payload)
+  set(numbers ${copy}/numbers.cpp)
+  add_custom_target(${numbers_var}_from_win32
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${copy}
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${TEVORLYN_RELEASE_PAYLOAD_DIR}/numbers.cpp$<SEMICOLON>${TEVORLYN_RELEASE_PAYLOAD_DIR}/payload.bin"
+            -DDIR=${copy} "-DMESSAGE=the win32 configuration comes first: its payload is built into ${TEVORLYN_RELEASE_PAYLOAD_DIR} (bash scripts/build.sh native win32)"
+            -P ${PROJECT_SOURCE_DIR}/cmake/copy_built.cmake
+    BYPRODUCTS ${numbers} ${copy}/payload.bin
+    VERBATIM)
   set(res ${CMAKE_CURRENT_BINARY_DIR}/release_payload.res)
-  tevorlyn_compile_res(${res} res ${PROJECT_SOURCE_DIR}/resources/setup.rc ${TEVORLYN_RELEASE_PAYLOAD_DIR}/payload.bin)
+  tevorlyn_compile_res(${res} res ${PROJECT_SOURCE_DIR}/resources/setup.rc ${copy}/payload.bin)
   set(${numbers_var} ${numbers} PARENT_SCOPE)
   set(${res_var} ${res} PARENT_SCOPE)
 endfunction()

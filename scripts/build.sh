@@ -4,6 +4,10 @@
 # parity program with that payload), win64 (twin, Windows tests and the Wine end-to-end driver).
 #
 # usage: build.sh [PRESET...]   (default: native win32 win64; a preset needs those before it)
+#
+# The configurations stop with a message naming the one to build first when that is missing:
+# win32 and win64 when they are configured, the native programs on the release payload when
+# they are built (cmake/common.cmake).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

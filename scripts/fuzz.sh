@@ -16,10 +16,6 @@ cd "$root"
 # shellcheck source=lib/common.sh
 source scripts/lib/common.sh
 report_failures fuzz
-# shellcheck source=lib/apt.sh
-source scripts/lib/apt.sh
-# shellcheck source=lib/deb-src.sh
-source scripts/lib/deb-src.sh
 # shellcheck source=lib/mingw-lzma.sh
 source scripts/lib/mingw-lzma.sh
 # shellcheck source=lib/fuzz-lzma.sh

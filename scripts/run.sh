@@ -7,8 +7,9 @@
 # With a reachable display ($DISPLAY) the installer is started for you to use, and the script
 # waits for it. Without one, it runs on a private Xvfb display and the driver walks the wizard
 # unattended (licence, components, destination, Install, Close), saving a screenshot of each
-# page in build/screenshots/. Either way it ends by listing what was installed: the files, the
-# Start Menu links and the installer's registry keys.
+# page in build/screenshots/. Either way it ends by listing what was installed, as the parity
+# test lists it (scripts/lib/installation.sh): the files, the installer's registry keys and the
+# Start Menu links.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -22,22 +23,21 @@ file build/win32/TevorlynSetup.exe build/win64/TevorlynSetup.exe
 source "$root/scripts/lib/wine.sh"
 # shellcheck source=lib/xvfb.sh
 source "$root/scripts/lib/xvfb.sh"
+# shellcheck source=lib/installation.sh
+source "$root/scripts/lib/installation.sh"
 
 installer=$root/build/win32/TevorlynSetup.exe
-# Where a 32-bit program on 64-bit Windows installs, and the registry view of its own keys.
-program_files="Program Files (x86)"
+# The bits of the installer run: where it installs, and the registry view of its own keys.
 view=32
 missing=$(wine_32bit_missing)
 if [[ -n $missing ]]; then
   echo "== this machine cannot run the 32-bit release ($missing); running the 64-bit twin instead"
   installer=$root/build/win64/TevorlynSetup.exe
-  program_files="Program Files"
   view=64
 fi
 driver=$root/build/win64/wine_driver.exe
 shots=$root/build/screenshots
 export WINEPREFIX=$root/build/wineprefix
-DONE="Installation completed successfully."
 
 installer_pid=
 xvfb_pid=
@@ -85,18 +85,24 @@ screenshot() {
   echo "screenshot: $shots/$1.png"
 }
 
+# The default walk, page by page, with a screenshot of each page once it shows: the licence with
+# its focus, the destination with its texts printed, the progress page with the details shown.
 walk_wizard() {
+  local page shots_of=(1-licence 2-components 3-destination 4-progress) extra
   mkdir -p "$shots"
   rm -f "$shots"/*.png
   log "walking the wizard on the virtual display $DISPLAY"
-  drive wait-page "Please review" wait-focus 1
-  screenshot 1-licence
-  drive click 1 wait-page "Check the components"
-  screenshot 2-components
-  drive click 1 wait-page "Setup will install" text 1005 text 1018 text 1017
-  screenshot 3-destination
-  drive click 1 wait-text 1003 "$DONE" progress click 5
-  screenshot 4-progress
+  for page in 1 2 3 4; do
+    walk_page "$page"
+    case $page in
+      1) extra=(wait-focus 1) ;;
+      3) extra=(text 1005 text 1018 text 1017) ;;
+      4) extra=(progress click 5) ;;
+      *) extra=() ;;
+    esac
+    drive "${WALK_STEP[@]}" "${extra[@]}"
+    screenshot "${shots_of[page - 1]}"
+  done
   drive click 1 wait-exit
 }
 
@@ -110,41 +116,12 @@ installer_exit() {
 }
 
 show_installed() {
-  local folder="$WINEPREFIX/drive_c/$program_files/Tevorlyn"
-  local links="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tevorlyn"
-  log "files in C:\\$program_files\\Tevorlyn ($folder)"
-  if [[ -d $folder ]]; then
-    TZ=UTC find "$folder" -maxdepth 1 -type f -printf '  %f  %s bytes  %TY-%Tm-%Td %TH:%TM UTC\n' | LC_ALL=C sort
-  else
-    echo "  (none)"
-  fi
-  log "Start Menu links ($links)"
-  if [[ -d $links ]]; then
-    local link
-    for link in "$links"/*.lnk; do
-      printf '  %s -> %s\n' "$(basename "$link")" \
-        "$(lnkinfo "$link" | sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p')"
-    done
-  else
-    echo "  (none)"
-  fi
-  log "registry: the installer's own key and uninstall entry in the $view-bit view, the classes (shared)"
-  local key values
-  # The installer's own key, the uninstall entry, the three file types and the MicroChime verb.
-  local classes='HKLM\Software\Classes'
-  for key in 'HKLM\Software\Tevorlyn' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tevorlyn' \
-             "$classes\.qtxt" "$classes\QuietQuill.Document" "$classes\.qzv" "$classes\LockQZV.File" \
-             "$classes\.fro" "$classes\Frostbin.File" "$classes\Directory\shell\MicroChime" \
-             "$classes\SystemFileAssociations\audio\shell\MicroChime"; do
-    # The classes are one key for both views, stored where the 64-bit view shows them.
-    local key_view=64
-    [[ $key == "$classes"* ]] || key_view=$view
-    if values=$(scripts/wine-run.sh reg query "$key" /s "/reg:$key_view" 2>/dev/null); then
-      tr -d '\r' <<<"$values" | sed '/^$/d; s/^/  /'
-    else
-      echo "  $key: (none)"
-    fi
-  done
+  local folder
+  folder=$(installed_folder "$view")
+  log "what was installed: the files in $folder and the Start Menu folder, the installer's own key and uninstall entry in the $view-bit view, the shared file types and verbs, the links (read with lnkinfo)"
+  installed_listing "$folder" "$view"
+  drive "${LISTING[@]}"
+  installed_links "$WINEPREFIX/drive_c"
 }
 
 # Make the prefix now, and let a server left from an earlier run go: a new one must start on

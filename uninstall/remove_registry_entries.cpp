@@ -15,14 +15,20 @@ static LONG DeleteKeyIfEmpty(HKEY key, HKEY parent, LPCWSTR leaf) {
   return RegDeleteKeyW(parent, leaf);
 }
 
-// Whether the key's default value is the text `prog_id` (compared as ProgIDs are, ignoring case).
-static BOOL NamesProgId(HKEY key, LPCWSTR prog_id) {
+// Whether the key's default value is the text `prog_id` (compared as ProgIDs are, ignoring case)
+// into *names. A value that is there but cannot be read is a failure: the extension may be ours.
+static LONG NamesProgId(HKEY key, LPCWSTR prog_id, BOOL *names) {
+  *names = FALSE;
   WCHAR data[PROG_ID_UNITS];
   ZeroMemory(data, sizeof data);
   DWORD type = REG_NONE;
   DWORD bytes = sizeof data - sizeof(WCHAR);  // the last unit stays a terminator
-  if (RegQueryValueExW(key, NULL, NULL, &type, (LPBYTE)data, &bytes) != ERROR_SUCCESS) return FALSE;
-  return type == REG_SZ && lstrcmpiW(data, prog_id) == 0;
+  LONG result = RegQueryValueExW(key, NULL, NULL, &type, (LPBYTE)data, &bytes);
+  // No default value, or one longer than any ProgID: not ours.
+  if (result == ERROR_FILE_NOT_FOUND || result == ERROR_MORE_DATA) return ERROR_SUCCESS;
+  if (result != ERROR_SUCCESS) return result;
+  *names = type == REG_SZ && lstrcmpiW(data, prog_id) == 0;
+  return ERROR_SUCCESS;
 }
 
 // A value entry: the extension's default value while it names our ProgID (another program's
@@ -32,7 +38,9 @@ static LONG RemoveValueOf(HKEY parent, LPCWSTR leaf, const RegistryRemoval *entr
   LONG result = OpenKeyAsItself(parent, leaf, KEY_SET_VALUE, &key);
   if (result != ERROR_SUCCESS) return result;
   if (entry->kind == REMOVE_EXTENSION_IF_OURS) {
-    if (NamesProgId(key, entry->detail)) {
+    BOOL ours = FALSE;
+    result = NamesProgId(key, entry->detail, &ours);
+    if (result == ERROR_SUCCESS && ours) {
       result = RegDeleteValueW(key, NULL);
       if (result == ERROR_SUCCESS) result = DeleteKeyIfEmpty(key, parent, leaf);
     }

@@ -9,46 +9,33 @@
 # and -fsanitize=fuzzer-no-link,address,undefined.
 #
 # Layout under the repo's build tree (git-ignored):
-#   build/deps/src/xz-utils-<upstream>/   the unpacked source (from the set-up)
+#   build/deps/src/xz-utils-<upstream>/   the unpacked source of the version the set-up chose
+#                                         (build/deps/source-version)
 #   build/deps/obj/fuzz/                  out-of-tree configure/make directory
 #   build/deps/fuzz-liblzma/include/      lzma.h and lzma/
 #   build/deps/fuzz-liblzma/lib/          liblzma.a
 #   build/deps/fuzz-liblzma/liblzma.stamp what was built, for skipping re-runs
 #
-# Needs common.sh and mingw-lzma.sh sourced first (log, die, the version and
-# the configure flags).
+# Needs common.sh and mingw-lzma.sh sourced first (log, die, the stamp, the
+# build step and the configure flags).
 
 FUZZ_LZMA_CC=${FUZZ_LZMA_CC:-clang}
 # The fuzz targets' own instrumentation; -O1 -g as they are built. Part of the stamp.
 FUZZ_LZMA_CFLAGS="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 
-# fuzz_lzma_stamp VERSION
-fuzz_lzma_stamp() {
-    lzma_stamp_text "$1" "$("$FUZZ_LZMA_CC" --version | head -n 1)" "$FUZZ_LZMA_CFLAGS"
-}
-
-# fuzz_lzma_ensure REPO_ROOT - builds build/deps/fuzz-liblzma when missing or stale;
-# prints nothing on stdout.
+# fuzz_lzma_ensure REPO_ROOT - builds build/deps/fuzz-liblzma when missing or stale, from the
+# source version the set-up chose and unpacked; prints nothing on stdout.
 fuzz_lzma_ensure() {
     local deps=$1/build/deps
-    local prefix=$deps/fuzz-liblzma obj=$deps/obj/fuzz
-    local version upstream src
-    lzma_wanted_version
-    version=$LZMA_VERSION
-    if lzma_is_current "$prefix" "$(fuzz_lzma_stamp "$version")"; then
+    local prefix=$deps/fuzz-liblzma version src
+    [[ -f $(lzma_version_record "$deps") ]] || die "no liblzma source version recorded in $deps: run scripts/setup.sh first"
+    version=$(cat "$(lzma_version_record "$deps")")
+    if lzma_is_current "$prefix" "$version" "$FUZZ_LZMA_CC" "$FUZZ_LZMA_CFLAGS"; then
         log "fuzz liblzma is current ($version)"
         return 0
     fi
-    upstream=${version#*:}
-    upstream=${upstream%-*}
-    src=$deps/src/$LZMA_SRC_PKG-$upstream
-    [[ -f $src/configure && -f $src/debian/changelog ]] ||
-        die "no $LZMA_SRC_PKG $version source under $deps/src: run scripts/setup.sh first"
-    [[ $(dpkg-parsechangelog -l "$src/debian/changelog" -S Version) == "$version" ]] ||
-        die "$src is not $LZMA_SRC_PKG $version: run scripts/setup.sh again"
-
-    log "building the fuzz liblzma $version with $FUZZ_LZMA_CC"
-    lzma_configure_install "the fuzz liblzma" "$src" "$obj" "$prefix" "${LZMA_CONFIGURE_FLAGS[@]}" \
-        CC="$FUZZ_LZMA_CC" CFLAGS="$FUZZ_LZMA_CFLAGS -ffile-prefix-map=$src=$LZMA_SRC_PKG"
-    fuzz_lzma_stamp "$version" >"$prefix/liblzma.stamp"
+    src=$(lzma_source_dir "$deps" "$version")
+    lzma_source_ready "$src" "$version" || die "no $LZMA_SRC_PKG $version source in $src: run scripts/setup.sh again"
+    lzma_build "the fuzz liblzma with $FUZZ_LZMA_CC" "$src" "$deps/obj/fuzz" "$prefix" "$version" \
+        "$FUZZ_LZMA_CC" "$FUZZ_LZMA_CFLAGS"
 }

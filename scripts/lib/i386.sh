@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# i386.sh - whether this machine runs 32-bit (i386) Linux programs right now: the one check that
-# the set-up, run.sh and the Wine scenarios share. Sourced, never run.
+# i386.sh - whether and how this machine runs 32-bit (i386) Linux programs right now: the one
+# check that the set-up, run.sh, the Wine scenarios and the benchmarks share. Sourced, never run.
 #
 # Kernels differ between machines of the same kind: one built with IA-32 emulation runs i386
 # code itself, another needs a binfmt_misc handler (qemu-i386-static) to run it at all. So the
@@ -35,4 +35,33 @@ i386_runs() {
     "$dir/probe" 2>/dev/null || status=$?
     rm -rf "$dir"
     [[ $status -eq 42 ]]
+}
+
+# The emulator's handler of i386 programs in the kernel's binfmt_misc table (the set-up registers
+# it where the kernel cannot run them itself: lib/wine32.sh). A test points the table elsewhere.
+I386_BINFMT_DIR=${I386_BINFMT_DIR:-/proc/sys/fs/binfmt_misc}
+I386_HANDLER=qemu-i386
+
+# Prints enabled, disabled or absent: the kernel's state of the emulator's handler.
+i386_handler_state() {
+    local entry=$I386_BINFMT_DIR/$I386_HANDLER
+    if [[ ! -r $entry ]]; then
+        echo absent
+    elif [[ $(head -n 1 "$entry") == enabled ]]; then
+        echo enabled
+    else
+        echo disabled
+    fi
+}
+
+# i386_runner - prints what runs i386 programs here now: kernel (the kernel itself), qemu (the
+# emulator's handler, which the kernel asks before running such a program itself) or none.
+i386_runner() {
+    if ! i386_runs; then
+        echo none
+    elif [[ $(i386_handler_state) == enabled ]]; then
+        echo qemu
+    else
+        echo kernel
+    fi
 }

@@ -12,6 +12,7 @@
 #   build/deps/<triple>/include/     lzma.h and lzma/
 #   build/deps/<triple>/lib/         liblzma.a
 #   build/deps/<triple>/liblzma.stamp  what was built, for skipping re-runs
+#   build/deps/source-version        the xz-utils version the set-up chose
 #
 # Consumers must define LZMA_API_STATIC, otherwise lzma.h declares the API as
 # dllimport and the link against the static archive fails.
@@ -99,26 +100,38 @@ lzma_align_host() {
     summary_add "host xz-utils packages: $version"
 }
 
-# lzma_stamp_text VERSION COMPILER CFLAGS - the exact content a finished build of VERSION writes,
-# for the MinGW builds and the fuzzing build alike. Comparing whole texts covers version,
-# configure flags, compiler and compiler flags in one check.
+# lzma_source_dir DEPS_DIR VERSION - where the xz-utils source of VERSION is unpacked.
+lzma_source_dir() {
+    local upstream=${2#*:}
+    printf '%s/src/%s-%s' "$1" "$LZMA_SRC_PKG" "${upstream%-*}"
+}
+
+# The source version the set-up chose, kept for the builds that come after it (the fuzz build),
+# so that the version is decided once, by the set-up.
+lzma_version_record() { printf '%s/source-version' "$1"; }
+
+# lzma_stamp_text VERSION CC CFLAGS - the exact content a finished build of VERSION with that
+# compiler and those flags writes, for the MinGW builds and the fuzzing build alike. Comparing
+# whole texts covers version, configure flags, compiler and compiler flags in one check.
 lzma_stamp_text() {
     printf 'source=%s %s\n' "$LZMA_SRC_PKG" "$1"
-    printf 'compiler=%s\n' "$2"
+    printf 'compiler=%s\n' "$("$2" --version | head -n 1)"
     printf 'flags=%s\n' "${LZMA_CONFIGURE_FLAGS[*]}"
     printf 'cflags=%s\n' "$3"
 }
 
-# lzma_is_current PREFIX STAMP_TEXT - whether PREFIX holds a finished build with that stamp.
+# lzma_is_current PREFIX VERSION CC CFLAGS - whether PREFIX holds a finished build with that stamp.
 lzma_is_current() {
     local prefix=$1
+    shift
     [[ -f $prefix/lib/liblzma.a && -f $prefix/include/lzma.h && -f $prefix/liblzma.stamp ]] &&
-        [[ $(cat "$prefix/liblzma.stamp") == "$2" ]]
+        [[ $(cat "$prefix/liblzma.stamp") == "$(lzma_stamp_text "$@")" ]]
 }
 
-# lzma_mingw_stamp VERSION TRIPLE
-lzma_mingw_stamp() {
-    lzma_stamp_text "$1" "$("$2-gcc" -dumpversion)" "$LZMA_CFLAGS"
+# lzma_source_ready DIR VERSION - whether DIR holds the unpacked source of exactly VERSION.
+lzma_source_ready() {
+    [[ -f $1/configure && -f $1/debian/changelog ]] &&
+        [[ $(dpkg-parsechangelog -l "$1/debian/changelog" -S Version) == "$2" ]]
 }
 
 # lzma_fetch_source DEPS_DIR VERSION - sets LZMA_SRC_DIR to the unpacked
@@ -127,17 +140,12 @@ lzma_mingw_stamp() {
 # tree of the right version is reused; anything else is replaced.
 lzma_fetch_source() {
     local deps=$1 version=$2
-    local upstream=${version#*:}
-    upstream=${upstream%-*}
-    local srcroot=$deps/src
-    local dir=$srcroot/$LZMA_SRC_PKG-$upstream
-
-    if [[ -f $dir/debian/changelog ]] &&
-        [[ $(dpkg-parsechangelog -l "$dir/debian/changelog" -S Version) == "$version" ]]; then
+    local srcroot=$deps/src dir
+    dir=$(lzma_source_dir "$deps" "$version")
+    if lzma_source_ready "$dir" "$version"; then
         LZMA_SRC_DIR=$dir
         return 0
     fi
-
     debsrc_ensure "$LZMA_SRC_PKG" "$version"
     rm -rf "$srcroot"
     mkdir -p "$srcroot"
@@ -174,34 +182,37 @@ lzma_configure_install() {
     rm -rf "${prefix:?}/lib/liblzma.la" "${prefix:?}/lib/pkgconfig" "${prefix:?}/bin" "${prefix:?}/share"
 }
 
-# lzma_build DEPS_DIR SRC_DIR VERSION TRIPLE
+# lzma_build WHAT SRC OBJ PREFIX VERSION CC CFLAGS [CONFIGURE_ARG...] - builds liblzma from the
+# source SRC of VERSION with CC and CFLAGS and the decoder-only configure flags, into PREFIX, and
+# stamps it; the one build step of the MinGW and the fuzz liblzma. -ffile-prefix-map keeps the
+# source's path out of the objects (assert messages carry __FILE__), so the archive depends on
+# neither path nor time.
 lzma_build() {
-    local deps=$1 src=$2 version=$3 triple=$4
-    local prefix=$deps/$triple
-
-    log "building liblzma $version for $triple"
-    # -ffile-prefix-map keeps the build directory out of the objects (assert
-    # messages carry __FILE__), so the archive depends on neither path nor time.
-    lzma_configure_install "liblzma for $triple" "$src" "$deps/obj/$triple" "$prefix" \
-        --host="$triple" "${LZMA_CONFIGURE_FLAGS[@]}" \
-        CFLAGS="$LZMA_CFLAGS -ffile-prefix-map=$src=$LZMA_SRC_PKG"
-    lzma_mingw_stamp "$version" "$triple" >"$prefix/liblzma.stamp"
+    local what=$1 src=$2 obj=$3 prefix=$4 version=$5 cc=$6 cflags=$7
+    shift 7
+    log "building $what ($version)"
+    lzma_configure_install "$what" "$src" "$obj" "$prefix" "${LZMA_CONFIGURE_FLAGS[@]}" "$@" \
+        CC="$cc" CFLAGS="$cflags -ffile-prefix-map=$src=$LZMA_SRC_PKG"
+    lzma_stamp_text "$version" "$cc" "$cflags" >"$prefix/liblzma.stamp"
 }
 
 # lzma_ensure_all REPO_ROOT VERSION - the entry point: build what is missing or stale, from the
-# source version that lzma_wanted_version chose.
+# source version that lzma_wanted_version chose, and record that version and keep its source
+# unpacked for the fuzz build (lib/fuzz-lzma.sh).
 lzma_ensure_all() {
     local deps=$1/build/deps version=$2
-    local triple
-    LZMA_SRC_DIR=
+    local triple prefix
+    lzma_fetch_source "$deps" "$version"
+    printf '%s\n' "$version" >"$(lzma_version_record "$deps")"
     for triple in "${MINGW_TRIPLES[@]}"; do
-        if lzma_is_current "$deps/$triple" "$(lzma_mingw_stamp "$version" "$triple")"; then
+        prefix=$deps/$triple
+        if lzma_is_current "$prefix" "$version" "$triple-gcc" "$LZMA_CFLAGS"; then
             log "liblzma for $triple is current ($version)"
-            summary_add "liblzma $triple: $deps/$triple (up to date, $version)"
+            summary_add "liblzma $triple: $prefix (up to date, $version)"
             continue
         fi
-        [[ -n $LZMA_SRC_DIR ]] || lzma_fetch_source "$deps" "$version"
-        lzma_build "$deps" "$LZMA_SRC_DIR" "$version" "$triple"
-        summary_add "liblzma $triple: $deps/$triple (built, $version)"
+        lzma_build "liblzma for $triple" "$LZMA_SRC_DIR" "$deps/obj/$triple" "$prefix" "$version" \
+            "$triple-gcc" "$LZMA_CFLAGS" --host="$triple"
+        summary_add "liblzma $triple: $prefix (built, $version)"
     done
 }

@@ -20,7 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/i386.sh"
 wine_32bit_missing() {
     if [[ ! -x $WINE32_LOADER ]]; then
         echo "no 32-bit Wine ($WINE32_LOADER): scripts/setup.sh installs wine32:i386"
-    elif ! i386_runs; then
+    elif [[ $(i386_runner) == none ]]; then
         echo "this machine runs no 32-bit programs: its kernel cannot, and no qemu-i386 handler is enabled (scripts/setup.sh registers one where it may)"
     fi
 }

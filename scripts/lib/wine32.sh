@@ -12,33 +12,20 @@
 #
 # A handler lives in the kernel, not on disk, so a restart drops or restores it: every run asks
 # again. Where neither way works (no binfmt_misc, no privilege), the set-up says so and the
-# 32-bit scenarios skip themselves (tests/wine/harness.sh).
+# 32-bit scenarios skip themselves (tests/wine/harness.sh). Needs common.sh, apt.sh and i386.sh
+# (the probe and the handler's state) sourced first.
 
 WINE32_PACKAGES=(wine32:i386 wine32-preloader:i386)
 WINE32_EMULATOR_PACKAGES=(qemu-user-static binfmt-support)
-WINE32_HANDLER=qemu-i386
-WINE32_BINFMT_DIR=${WINE32_BINFMT_DIR:-/proc/sys/fs/binfmt_misc}
 WINE32_BINFMTS_DB=${WINE32_BINFMTS_DB:-/var/lib/binfmts}
 WINE32_INTERPRETER=/usr/libexec/qemu-binfmt/i386-binfmt-P
 # ELF, 32-bit, little-endian, executable or shared object, machine i386 (3).
 WINE32_MAGIC='\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 WINE32_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 
-# Prints enabled, disabled or absent: the kernel's state of the emulator's handler.
-wine32_handler_state() {
-    local entry=$WINE32_BINFMT_DIR/$WINE32_HANDLER
-    if [[ ! -r $entry ]]; then
-        echo absent
-    elif [[ $(head -n 1 "$entry") == enabled ]]; then
-        echo enabled
-    else
-        echo disabled
-    fi
-}
-
 # wine32_handler_set 0|1 - disables or enables the registered handler (binfmt_misc's interface).
 wine32_handler_set() {
-    echo "$1" >"$WINE32_BINFMT_DIR/$WINE32_HANDLER"
+    echo "$1" >"$I386_BINFMT_DIR/$I386_HANDLER"
 }
 
 # Installs the emulator's packages when they are missing.
@@ -56,9 +43,9 @@ wine32_install_emulator() {
 # kernel's handlers cannot be seen: a probe answered by a handler registered from outside would be
 # taken for the kernel's own answer. Returns non-zero with a reason printed when it cannot.
 wine32_mount_binfmt() {
-    mountpoint -q "$WINE32_BINFMT_DIR" && return 0
-    mount -t binfmt_misc binfmt_misc "$WINE32_BINFMT_DIR" || {
-        warn "cannot mount binfmt_misc at $WINE32_BINFMT_DIR (no kernel support or no privilege)"
+    mountpoint -q "$I386_BINFMT_DIR" && return 0
+    mount -t binfmt_misc binfmt_misc "$I386_BINFMT_DIR" || {
+        warn "cannot mount binfmt_misc at $I386_BINFMT_DIR (no kernel support or no privilege)"
         return 1
     }
 }
@@ -68,28 +55,28 @@ wine32_enable_handler() {
     wine32_mount_binfmt || return 1
     mkdir -p "$(dirname "$WINE32_INTERPRETER")"
     ln -sfn ../../bin/qemu-i386-static "$WINE32_INTERPRETER"
-    case $(wine32_handler_state) in
+    case $(i386_handler_state) in
         disabled)
             # The kernel holds the handler already (the kernel is shared with other roots and
             # containers, which may have registered it): switching it on is all that is needed,
             # and registering it again would be refused.
-            wine32_handler_set 1 || warn "cannot enable the $WINE32_HANDLER handler"
+            wine32_handler_set 1 || warn "cannot enable the $I386_HANDLER handler"
             ;;
         absent)
-            if [[ -e $WINE32_BINFMTS_DB/$WINE32_HANDLER ]]; then
-                update-binfmts --enable "$WINE32_HANDLER" >&2 || warn "update-binfmts could not enable the $WINE32_HANDLER handler"
+            if [[ -e $WINE32_BINFMTS_DB/$I386_HANDLER ]]; then
+                update-binfmts --enable "$I386_HANDLER" >&2 || warn "update-binfmts could not enable the $I386_HANDLER handler"
             else
                 # --fix-binary: the kernel opens the emulator now, so it works in any mount
                 # namespace later.
-                update-binfmts --install "$WINE32_HANDLER" "$WINE32_INTERPRETER" \
+                update-binfmts --install "$I386_HANDLER" "$WINE32_INTERPRETER" \
                     --magic "$WINE32_MAGIC" --mask "$WINE32_MASK" --offset 0 \
                     --credentials yes --fix-binary yes --preserve yes >&2 ||
-                    warn "update-binfmts could not record the $WINE32_HANDLER handler"
+                    warn "update-binfmts could not record the $I386_HANDLER handler"
             fi
             ;;
     esac
-    [[ $(wine32_handler_state) == enabled ]] || {
-        warn "the kernel did not take the $WINE32_HANDLER handler"
+    [[ $(i386_handler_state) == enabled ]] || {
+        warn "the kernel did not take the $I386_HANDLER handler"
         return 1
     }
 }
@@ -99,25 +86,16 @@ wine32_enable_handler() {
 # the kernel cannot) or none (neither; the reason has been printed).
 wine32_choose_runner() {
     wine32_mount_binfmt || true
-    if [[ $(wine32_handler_state) == enabled ]]; then
+    if [[ $(i386_handler_state) == enabled ]]; then
         # The probe must not be answered by the emulator.
-        wine32_handler_set 0 || warn "cannot disable the $WINE32_HANDLER handler to ask the kernel"
+        wine32_handler_set 0 || warn "cannot disable the $I386_HANDLER handler to ask the kernel"
     fi
-    if [[ $(wine32_handler_state) != enabled ]] && i386_runs; then
-        WINE32_RUNNER=kernel
-        return 0
-    fi
-    if [[ $(wine32_handler_state) == enabled ]]; then
-        # It could not be disabled: it is what runs them, if anything does.
-        if i386_runs; then WINE32_RUNNER=qemu; else WINE32_RUNNER=none; fi
-        return 0
-    fi
+    WINE32_RUNNER=$(i386_runner)
+    # The kernel runs them, or a handler that could not be put aside does: nothing more to do.
+    [[ $WINE32_RUNNER == none && $(i386_handler_state) != enabled ]] || return 0
     wine32_install_emulator
-    if wine32_enable_handler && i386_runs; then
-        WINE32_RUNNER=qemu
-    else
-        WINE32_RUNNER=none
-    fi
+    wine32_enable_handler || true
+    WINE32_RUNNER=$(i386_runner)
 }
 
 # The entry point: the i386 architecture, Debian's 32-bit Wine, and a way to run it.
@@ -138,8 +116,8 @@ wine32_ensure() {
     fi
     wine32_choose_runner
     case $WINE32_RUNNER in
-        kernel) summary_add "32-bit programs: run by the kernel itself (the $WINE32_HANDLER emulator handler is not used)" ;;
-        qemu) summary_add "32-bit programs: the kernel cannot run them; run through qemu-i386-static ($WINE32_BINFMT_DIR/$WINE32_HANDLER)" ;;
+        kernel) summary_add "32-bit programs: run by the kernel itself (the $I386_HANDLER emulator handler is not used)" ;;
+        qemu) summary_add "32-bit programs: the kernel cannot run them; run through qemu-i386-static ($I386_BINFMT_DIR/$I386_HANDLER)" ;;
         *) summary_add "32-bit programs: CANNOT run here; the 32-bit Wine scenarios will be skipped" ;;
     esac
 }

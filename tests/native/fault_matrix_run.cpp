@@ -6,57 +6,22 @@
 
 namespace fault_matrix {
 
-const std::vector<FailableCall> kFailableCalls = {
-    {"SetDefaultDllDirectories", ERROR_INVALID_PARAMETER},
-    {"CoInitializeEx", (DWORD)E_FAIL},
-    {"InitCommonControlsEx", ERROR_OUTOFMEMORY},
-    {"FindResourceW", ERROR_RESOURCE_DATA_NOT_FOUND},
-    {"SizeofResource", ERROR_RESOURCE_DATA_NOT_FOUND},
-    {"LoadResource", ERROR_NOT_ENOUGH_MEMORY},
-    {"LockResource", ERROR_NOT_ENOUGH_MEMORY},
-    {"HeapAlloc", ERROR_NOT_ENOUGH_MEMORY},
-    {"RegOpenKeyExW", ERROR_ACCESS_DENIED},
-    {"RegQueryValueExW", ERROR_ACCESS_DENIED},
-    {"RegCloseKey", ERROR_INVALID_HANDLE},
-    {"SHGetFolderPathW", (DWORD)E_FAIL},
-    {"AllocateAndInitializeSid", ERROR_NOT_ENOUGH_MEMORY},
-    {"CheckTokenMembership", ERROR_NO_TOKEN},
-    {"CreateDialogParamW", ERROR_OUTOFMEMORY},
-    {"SetTimer", ERROR_OUTOFMEMORY},
-    {"SystemParametersInfoW", ERROR_ACCESS_DENIED},
-    {"GetDiskFreeSpaceExW", ERROR_ACCESS_DENIED},
-    {"SHBrowseForFolderW", ERROR_OUTOFMEMORY},
-    {"SHGetPathFromIDListW", ERROR_INVALID_PARAMETER},
-    {"CoTaskMemAlloc", ERROR_NOT_ENOUGH_MEMORY},
-    {"GetFileAttributesW", ERROR_ACCESS_DENIED},
-    {"ConvertStringSecurityDescriptorToSecurityDescriptorW", ERROR_NOT_ENOUGH_MEMORY},
-    {"CreateDirectoryW", ERROR_ACCESS_DENIED},
-    {"CreateFileW", ERROR_ACCESS_DENIED},
-    {"GetFileInformationByHandleEx", ERROR_ACCESS_DENIED},
-    {"WriteFile", ERROR_DISK_FULL},
-    {"SetFileTime", ERROR_ACCESS_DENIED},
-    {"CloseHandle", ERROR_INVALID_HANDLE},
-    {"RegCreateKeyExW", ERROR_ACCESS_DENIED},
-    {"RegSetValueExW", ERROR_ACCESS_DENIED},
-    {"CoCreateInstance", (DWORD)E_FAIL},
-    {"QueryInterface", (DWORD)0x80004002},  // E_NOINTERFACE
-    {"IPersistFile::Save", ERROR_ACCESS_DENIED},
-};
+const std::vector<FailableCall> kInstallerCalls = Among({
+    "SetDefaultDllDirectories", "CoInitializeEx", "InitCommonControlsEx", "FindResourceW", "SizeofResource",
+    "LoadResource", "LockResource", "HeapAlloc", "RegOpenKeyExW", "RegQueryValueExW", "RegCloseKey",
+    "SHGetFolderPathW", "AllocateAndInitializeSid", "CheckTokenMembership", "CreateDialogParamW", "SetTimer",
+    "SystemParametersInfoW", "GetDiskFreeSpaceExW", "SHBrowseForFolderW", "SHGetPathFromIDListW", "CoTaskMemAlloc",
+    "GetFileAttributesW", "ConvertStringSecurityDescriptorToSecurityDescriptorW", "CreateDirectoryW", "CreateFileW",
+    "GetFileInformationByHandleEx", "WriteFile", "SetFileTime", "CloseHandle", "RegCreateKeyExW", "RegSetValueExW",
+    "CoCreateInstance", "QueryInterface", "IPersistFile::Save",
+});
 
 const char kEarlierFolder[] = "C:\\Earlier";
 const char kPickedFolder[] = "D:\\Apps\\Tevorlyn";
 
 namespace {
 
-using namespace scenario;
-
 const char kWriteFailed[] = "ERROR: Write failed.";
-
-Counts CountNow() {
-  Counts counts;
-  for (const FailableCall &call : kFailableCalls) counts[call.op] = winsim::CallCount(call.op);
-  return counts;
-}
 
 void Arrange() {
   testing_support::NewTestFolder();
@@ -66,84 +31,45 @@ void Arrange() {
   winsim::ScriptPicker({winsim::PickerKind::Folder, kPickedFolder});
 }
 
-bool Shown(DWORD page) { return State().pages[page] && winsim::Visible(Page(page)); }
-
-void RecordResult(Run *run) {
-  run->finished = true;
-  run->details = winsim::ListBoxLines(State().details_list);
-  run->status = ItemText(PAGE_PROGRESS, IDC_STATUS);
-  for (size_t i = 0; i < run->details.size(); ++i) {
-    const std::string &line = run->details[i];
-    bool failed = i + 1 < run->details.size() && run->details[i + 1] == kWriteFailed;
-    if (line != kWriteFailed && !failed && !winsim::FileExists(line)) run->missing.push_back(line);
-  }
-}
-
-// One idle turn: act as a person would on what is on screen; true once the person is done.
-bool Act(Run *run, bool *browsed) {
-  SetupState &s = State();
-  Turn turn;
-  turn.counts = CountNow();
-  turn.progress = s.pages[PAGE_PROGRESS] ? winsim::ProgressPos(Item(PAGE_PROGRESS, IDC_PROGRESS_BAR)) : -1;
-  turn.detail_lines = s.details_list ? winsim::ListBoxLines(s.details_list).size() : 0;
-  bool done = false;
-  if (s.run_state == RUN_FINISHED) {
-    RecordResult(run);
-    winsim::Click(Item(PAGE_PROGRESS, IDC_NEXT));
-    turn.action = "close";
-    done = true;
-  } else if (s.run_state != RUN_IDLE || !s.main_window || !winsim::Visible(s.main_window)) {
-    // Installing, or a frame that is not (or no longer) shown: nothing to do but wait.
-  } else if (Shown(PAGE_LICENSE)) {
-    winsim::Click(Item(PAGE_LICENSE, IDC_NEXT));
-    turn.action = "licence";
-  } else if (Shown(PAGE_COMPONENTS)) {
-    winsim::Click(Item(PAGE_COMPONENTS, IDC_NEXT));
-    turn.action = "components";
-  } else if (Shown(PAGE_DESTINATION) && !*browsed) {
-    winsim::Click(Item(PAGE_DESTINATION, IDC_BROWSE));
-    turn.action = "browse";
-    *browsed = true;
-  } else if (Shown(PAGE_DESTINATION) && winsim::Enabled(Item(PAGE_DESTINATION, IDC_NEXT))) {
-    winsim::Click(Item(PAGE_DESTINATION, IDC_NEXT));
-    turn.action = "install";
-    run->install_clicked = true;
-  } else if (Shown(PAGE_DESTINATION)) {
-    winsim::Click(Item(PAGE_DESTINATION, IDC_CANCEL));  // Install stays disabled: give up
-    turn.action = "cancel";
-    done = true;
-  }
-  run->turns.push_back(turn);
-  return done;
-}
-
 }  // namespace
 
 Run RunInstallation(const char *fail_op, unsigned nth, DWORD error) {
   Run run;
   Arrange();
-  run.baseline = CountNow();
-  if (fail_op) winsim::FailCall(fail_op, nth, error);
-  bool browsed = false;
-  Outcome outcome = RunSetup({WaitFor([&] { return Act(&run, &browsed); })});
-  run.end = CountNow();
-  run.exit_code = outcome.exit_code;
-  run.stalled = outcome.stalled;
+  run.baseline = CountNow(kInstallerCalls);
+  if (fail_op) Inject({fail_op, nth, error});
+  // The person's view when each idle turn begins: what the loop did up to then.
+  scenario::Choices choices;
+  choices.browse = true;
+  choices.before_turn = [&] {
+    SetupState &s = scenario::State();
+    Turn turn;
+    turn.counts = CountNow(kInstallerCalls);
+    turn.progress = s.pages[PAGE_PROGRESS] ? winsim::ProgressPos(scenario::Item(PAGE_PROGRESS, IDC_PROGRESS_BAR)) : -1;
+    turn.detail_lines = s.details_list ? winsim::ListBoxLines(s.details_list).size() : 0;
+    run.turns.push_back(turn);
+  };
+  scenario::Walk walk = scenario::InstallAsChosen(choices);
+  run.end = CountNow(kInstallerCalls);
+  for (size_t i = 0; i < run.turns.size() && i < walk.actions.size(); ++i) run.turns[i].action = walk.actions[i];
+  run.exit_code = walk.outcome.exit_code;
+  run.stalled = walk.outcome.stalled;
+  run.install_clicked = walk.install_clicked;
+  run.finished = walk.finished;
+  run.details = walk.details;
+  run.status = walk.status;
+  for (size_t i = 0; i < run.details.size(); ++i) {
+    const std::string &line = run.details[i];
+    bool failed = i + 1 < run.details.size() && run.details[i + 1] == kWriteFailed;
+    if (line != kWriteFailed && !failed && !winsim::FileExists(line)) run.missing.push_back(line);
+  }
   for (const winsim::MessageBoxRecord &box : winsim::MessageBoxes()) run.boxes.push_back(box.text);
   std::vector<winsim::PickerRecord> pickers = winsim::Pickers();
   if (!pickers.empty()) {
     run.picker_shown = true;
     run.picker_selection = pickers[0].selection;
   }
-  run.windows = winsim::WindowCount();
-  run.heap_blocks = winsim::HeapBlocksInUse();
-  run.handles = winsim::OpenHandleCount();
-  run.keys = winsim::OpenKeyCount();
-  run.com_objects = winsim::LiveComObjects();
-  run.sids = winsim::LiveSids();
-  run.descriptors = winsim::LiveSecurityDescriptors();
-  run.task_allocations = winsim::LiveTaskAllocations();
-  run.com_depth = winsim::ComInitDepth();
+  run.left = LeftNow();
   return run;
 }
 

@@ -1,24 +1,18 @@
-// One full installation through the real WinMain for the fault matrix: a person who copes
-// with runs that end early, and a record of what the run did and what it left behind.
+// One full installation through the real WinMain for the fault matrix: the scripted person,
+// who copes with runs that end early, and a record of what the run did and left behind.
 #pragma once
 #include <windows.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "native/fault_matrix_calls.h"
+
 namespace fault_matrix {
 
-// The failable platform calls the matrix covers, as winsim names them, with the error each
-// injected failure carries.
-struct FailableCall {
-  const char *op;
-  DWORD error;
-};
-extern const std::vector<FailableCall> kFailableCalls;
-
-using Counts = std::map<std::string, unsigned>;  // op -> calls made so far
+// The failable platform calls the installer's matrix covers.
+extern const std::vector<FailableCall> kInstallerCalls;
 
 // The person's view on one idle turn of the message loop, and what they did then.
 struct Turn {
@@ -47,9 +41,7 @@ struct Run {
   std::vector<std::string> details;   // the list at the result
   std::string status;                 // the result line
   std::vector<std::string> missing;   // listed files without an error line that are not there
-  size_t windows = 0, heap_blocks = 0, handles = 0, keys = 0, com_objects = 0, sids = 0,
-         task_allocations = 0, descriptors = 0;
-  unsigned com_depth = 0;
+  Leftovers left;
 };
 
 // A fresh world, arranged as above, then WinMain to its end; with fail_op set, its nth call

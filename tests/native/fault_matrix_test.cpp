@@ -274,7 +274,7 @@ std::vector<Row> Classify(const Run &run, std::vector<std::string> *unexplained)
       for (const ItemCalls &item : items)
         for (const auto &call : item.calls) planned[call.first].push_back(call.second);
     }
-    for (const FailableCall &call : fault_matrix::kFailableCalls) {
+    for (const FailableCall &call : fault_matrix::kInstallerCalls) {
       unsigned first = phase.from.at(call.op) - run.baseline.at(call.op) + 1;
       unsigned last = phase.to.at(call.op) - run.baseline.at(call.op);
       if (last < first) {
@@ -351,17 +351,8 @@ void Expect(const Row &row, const Run &reference, const Run &run, std::vector<st
 
   check(run.exit_code == 0, "exit code " + std::to_string(run.exit_code));
   check(!run.stalled, "the message loop stalled");
-  check(run.windows == 0, std::to_string(run.windows) + " windows left");
-  check(run.heap_blocks == 0, std::to_string(run.heap_blocks) + " heap blocks left");
-  size_t handles = row.handle_kept ? 1 : 0;
-  check(run.handles == handles, std::to_string(run.handles) + " handles left, expected " + std::to_string(handles));
-  size_t keys = row.key_kept ? 1 : 0;
-  check(run.keys == keys, std::to_string(run.keys) + " registry keys left open, expected " + std::to_string(keys));
-  check(run.com_objects == 0, std::to_string(run.com_objects) + " COM objects left");
-  check(run.sids == 0, std::to_string(run.sids) + " SIDs left");
-  check(run.descriptors == 0, std::to_string(run.descriptors) + " security descriptors left");
-  check(run.task_allocations == 0, std::to_string(run.task_allocations) + " task allocations left");
-  check(run.com_depth == 0, "CoUninitialize did not balance CoInitializeEx");
+  for (const std::string &w : fault_matrix::Unreleased(run.left, row.handle_kept ? 1 : 0, row.key_kept ? 1 : 0))
+    wrong->push_back(w);
 
   std::vector<std::string> boxes;
   if (row.reaction == Reaction::kInitFailed) boxes = {kInitFailed};
@@ -418,9 +409,8 @@ TEST(FaultMatrix, EveryCallOfAFullInstallationFailsAsDesigned) {
   std::vector<std::string> unexplained;
   std::vector<Row> rows = Classify(reference, &unexplained);
   for (const std::string &u : unexplained) ADD_FAILURE() << "recorded run: a call the installer's order does not explain: " << u;
-  for (const FailableCall &call : fault_matrix::kFailableCalls)
-    if (reference.end.at(call.op) == reference.baseline.at(call.op))
-      std::printf("fault matrix: %s is not called in this installation\n", call.op);
+  for (const std::string &op : fault_matrix::NotCalled(fault_matrix::kInstallerCalls, reference.baseline, reference.end))
+    std::printf("fault matrix: %s is not called in this installation\n", op.c_str());
   rows = Sample(rows);
 
   size_t as_designed = 0;
@@ -428,13 +418,7 @@ TEST(FaultMatrix, EveryCallOfAFullInstallationFailsAsDesigned) {
     fault_matrix::Run run = fault_matrix::RunInstallation(row.op.c_str(), row.nth, row.error);
     std::vector<std::string> differences;
     Expect(row, reference, run, &differences);
-    if (differences.empty()) {
-      ++as_designed;
-      continue;
-    }
-    std::string all;
-    for (const std::string &d : differences) all += "\n  " + d;
-    ADD_FAILURE() << Name(row) << all;
+    as_designed += fault_matrix::Judge(Name(row), differences);
   }
   std::printf("fault matrix: %zu calls injected, %zu outcomes as designed\n", rows.size(), as_designed);
 }

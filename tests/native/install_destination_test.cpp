@@ -29,23 +29,15 @@ struct Result {
 };
 
 // An installation of everything into the folder the picker gives, with `during` run on every
-// idle turn while the steps go on.
+// idle turn of the walk.
 Result InstallInto(const std::string &picked, std::function<void()> during = nullptr) {
-  Result r;
   winsim::ScriptPicker({winsim::PickerKind::Folder, picked});
-  Outcome outcome = RunSetup(Concat({ToDestination(),
-                                     {Click(PAGE_DESTINATION, IDC_BROWSE), Click(PAGE_DESTINATION, IDC_NEXT),
-                                      WaitFor([&] {
-                                        if (during) during();
-                                        return State().run_state == RUN_FINISHED;
-                                      }),
-                                      Do([&] {
-                                        r.details = winsim::ListBoxLines(State().details_list);
-                                        r.status = ItemText(PAGE_PROGRESS, IDC_STATUS);
-                                      }),
-                                      Click(PAGE_PROGRESS, IDC_NEXT)}}));
-  ExpectCleanEnd(outcome);
-  return r;
+  Choices choices;
+  choices.browse = true;
+  choices.before_turn = during;
+  Walk walk = InstallAsChosen(choices);
+  ExpectCleanEnd(walk.outcome);
+  return {walk.details, walk.status};
 }
 
 std::vector<uint8_t> Bytes(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }

@@ -2,6 +2,8 @@
 // links, registry entries, progress, results, failures, and the folders kept intact per step.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <shlobj.h>
 
 #include "common/lnk_reader.h"
@@ -165,6 +167,8 @@ TEST(Install, EverythingWithShortcuts) {
   EXPECT_FALSE(winsim::RegistryKeyExists("HKCR\\MicroChime.File"));
 }
 
+// The whole registry after an installation into D:\Apps\: each value with its type, data and
+// byte count (the terminator counted), the keys on the way, and nothing else.
 TEST(Install, RegistryDataAndByteCountsForDApps) {
   testing_support::NewTestFolder();
   winsim::AddDrive('D', 1ull << 30);
@@ -172,35 +176,72 @@ TEST(Install, RegistryDataAndByteCountsForDApps) {
   winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps"});
   Watch w = Install({}, {Click(PAGE_DESTINATION, IDC_BROWSE)});
   EXPECT_EQ("Installation completed successfully.", w.status);
-  struct Case {
-    std::string key, name, data;
-    DWORD bytes;
-  } cases[] = {
-      {"HKLM\\Software\\Classes\\QuietQuill.Document\\DefaultIcon", "", "D:\\Apps\\QuietQuill.exe,0", 50},
-      {"HKLM\\Software\\Classes\\QuietQuill.Document\\shell\\open\\command", "", "\"D:\\Apps\\QuietQuill.exe\" \"%1\"", 60},
-      {"HKLM\\Software\\Classes\\.qtxt", "", "QuietQuill.Document", 40},
-      {"HKLM\\Software\\Classes\\QuietQuill.Document", "", "QuietQuill Document", 40},
-      {"HKLM\\Software\\Classes\\.qzv", "", "LockQZV.File", 26},
-      {"HKLM\\Software\\Classes\\LockQZV.File", "", "QZV Encrypted File", 38},
-      {"HKLM\\Software\\Classes\\.fro", "", "Frostbin.File", 28},
-      {"HKLM\\Software\\Classes\\Frostbin.File", "", "Frostbin Archive", 34},
-      {"HKLM\\Software\\Classes\\Directory\\shell\\MicroChime", "", "Play with MicroChime", 42},
-      {"HKLM\\Software\\Classes\\QuietQuill.Document\\shell", "", "open", 10},
-      {"HKLM\\Software\\Tevorlyn", "AppPath", "D:\\Apps\\", 18},
-      {"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn", "DisplayIcon", "D:\\Apps\\uninstall.exe,0", 48},
-      {"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn", "UninstallString", "\"D:\\Apps\\uninstall.exe\"", 48},
-      {"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn", "DisplayName", "Tevorlyn App Pack (32-bit)", 54},
-      {"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn", "Publisher", "Tevorlyn", 18},
-      {"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn", "DisplayVersion", "2610", 10},
-  };
-  for (const Case &c : cases) {
-    DWORD bytes = 0;
-    EXPECT_EQ(c.data, Sz(c.key, c.name, &bytes)) << c.key << " " << c.name;
-    EXPECT_EQ(c.bytes, bytes) << c.key << " " << c.name;
-  }
-  // Nothing else: the registry holds exactly these keys' values and no per-component extras.
-  std::string dump = winsim::RegistryDump();
-  EXPECT_EQ(std::string::npos, dump.find("Zirvex")) << dump;
+  const std::string expected = R"dump(HKLM
+HKLM\Software
+HKLM\Software\Classes
+HKLM\Software\Classes\.fro
+  @ REG_SZ "Frostbin.File" (28 bytes)
+HKLM\Software\Classes\.qtxt
+  @ REG_SZ "QuietQuill.Document" (40 bytes)
+HKLM\Software\Classes\.qzv
+  @ REG_SZ "LockQZV.File" (26 bytes)
+HKLM\Software\Classes\Directory
+HKLM\Software\Classes\Directory\shell
+HKLM\Software\Classes\Directory\shell\MicroChime
+  @ REG_SZ "Play with MicroChime" (42 bytes)
+HKLM\Software\Classes\Directory\shell\MicroChime\command
+  @ REG_SZ ""D:\Apps\MicroChime.exe" "%1"" (60 bytes)
+HKLM\Software\Classes\Frostbin.File
+  @ REG_SZ "Frostbin Archive" (34 bytes)
+HKLM\Software\Classes\Frostbin.File\DefaultIcon
+  @ REG_SZ "D:\Apps\Frostbin.exe,0" (46 bytes)
+HKLM\Software\Classes\Frostbin.File\shell
+  @ REG_SZ "open" (10 bytes)
+HKLM\Software\Classes\Frostbin.File\shell\open
+HKLM\Software\Classes\Frostbin.File\shell\open\command
+  @ REG_SZ ""D:\Apps\Frostbin.exe" "%1"" (56 bytes)
+HKLM\Software\Classes\LockQZV.File
+  @ REG_SZ "QZV Encrypted File" (38 bytes)
+HKLM\Software\Classes\LockQZV.File\DefaultIcon
+  @ REG_SZ "D:\Apps\LockQZV.exe,0" (44 bytes)
+HKLM\Software\Classes\LockQZV.File\shell
+  @ REG_SZ "open" (10 bytes)
+HKLM\Software\Classes\LockQZV.File\shell\open
+HKLM\Software\Classes\LockQZV.File\shell\open\command
+  @ REG_SZ ""D:\Apps\LockQZV.exe" "%1"" (54 bytes)
+HKLM\Software\Classes\QuietQuill.Document
+  @ REG_SZ "QuietQuill Document" (40 bytes)
+HKLM\Software\Classes\QuietQuill.Document\DefaultIcon
+  @ REG_SZ "D:\Apps\QuietQuill.exe,0" (50 bytes)
+HKLM\Software\Classes\QuietQuill.Document\shell
+  @ REG_SZ "open" (10 bytes)
+HKLM\Software\Classes\QuietQuill.Document\shell\open
+HKLM\Software\Classes\QuietQuill.Document\shell\open\command
+  @ REG_SZ ""D:\Apps\QuietQuill.exe" "%1"" (60 bytes)
+HKLM\Software\Classes\SystemFileAssociations
+HKLM\Software\Classes\SystemFileAssociations\audio
+HKLM\Software\Classes\SystemFileAssociations\audio\shell
+HKLM\Software\Classes\SystemFileAssociations\audio\shell\MicroChime
+  @ REG_SZ "Play with MicroChime" (42 bytes)
+HKLM\Software\Classes\SystemFileAssociations\audio\shell\MicroChime\command
+  @ REG_SZ ""D:\Apps\MicroChime.exe" "%1"" (60 bytes)
+HKLM\Software\Microsoft
+HKLM\Software\Microsoft\Windows
+HKLM\Software\Microsoft\Windows\CurrentVersion
+HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall
+HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tevorlyn
+  "DisplayIcon" REG_SZ "D:\Apps\uninstall.exe,0" (48 bytes)
+  "DisplayName" REG_SZ "Tevorlyn App Pack (32-bit)" (54 bytes)
+  "DisplayVersion" REG_SZ "2610" (10 bytes)
+  "EstimatedSize" REG_DWORD 0x861 (4 bytes)
+  "NoModify" REG_DWORD 0x1 (4 bytes)
+  "NoRepair" REG_DWORD 0x1 (4 bytes)
+  "Publisher" REG_SZ "Tevorlyn" (18 bytes)
+  "UninstallString" REG_SZ ""D:\Apps\uninstall.exe"" (48 bytes)
+HKLM\Software\Tevorlyn
+  "AppPath" REG_SZ "D:\Apps\" (18 bytes)
+)dump";
+  EXPECT_EQ(expected, winsim::RegistryDump());
 }
 
 // The status line names each ticked component as its step runs and keeps the last one through
@@ -288,79 +329,109 @@ TEST(Install, UntickedComponentAndNoShortcuts) {
             Dword("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn", "EstimatedSize"));
 }
 
-TEST(Install, AFailedComponentWriteIsReportedAndTheRestGoesOn) {
-  testing_support::NewTestFolder();
-  winsim::FailPath("CreateFileW", kFolder + "QuietQuill.exe", ERROR_ACCESS_DENIED);
-  Watch w = Install();
-  auto at = std::find(w.details.begin(), w.details.end(), kFolder + "QuietQuill.exe");
-  ASSERT_NE(w.details.end(), at);
-  ASSERT_NE(w.details.end(), at + 1);
-  EXPECT_EQ(kFailed, *(at + 1));
-  EXPECT_EQ(kFolder + "LockQZV.exe", *(at + 2)) << "no link line for the failed component";
-  EXPECT_EQ(17u, w.details.size());  // 16 + the error line - the missing link line
-  EXPECT_FALSE(winsim::FileExists(kMenu + "QuietQuill.lnk"));
-  EXPECT_FALSE(winsim::RegistryKeyExists("HKCR\\.qtxt"));
-  EXPECT_TRUE(winsim::FileExists(kFolder + "Frostbin.exe"));
-  EXPECT_TRUE(winsim::RegistryKeyExists("HKCR\\.fro"));
-  EXPECT_EQ("Installation failed.", w.status);
-  EXPECT_EQ(1u, w.error_count);
-  EXPECT_EQ(kFolder, Sz("HKLM\\Software\\Tevorlyn", "AppPath"));
-  EXPECT_TRUE(winsim::RegistryKeyExists("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn"));
+// The details of a whole installation into kFolder with shortcuts, with the failure line
+// after `failed` and the line `dropped` left out.
+std::vector<std::string> DetailsWith(const std::string &failed, const std::string &dropped) {
+  std::vector<std::string> lines;
+  for (const char *name : kNames) {
+    lines.push_back(kFolder + name + ".exe");
+    lines.push_back(kMenu + name + ".lnk");
+  }
+  lines.push_back(kFolder + "uninstall.exe");
+  std::vector<std::string> out;
+  for (const std::string &line : lines) {
+    if (line == dropped) continue;
+    out.push_back(line);
+    if (line == failed) out.push_back(kFailed);
+  }
+  return out;
 }
 
-TEST(Install, AFailedShortcutStillRegisters) {
-  testing_support::NewTestFolder();
-  winsim::FailPath("CreateFileW", kMenu + "Frostbin.lnk", ERROR_ACCESS_DENIED);
-  Watch w = Install();
-  auto at = std::find(w.details.begin(), w.details.end(), kMenu + "Frostbin.lnk");
-  ASSERT_NE(w.details.end(), at);
-  EXPECT_EQ(kFailed, *(at + 1));
-  EXPECT_EQ("Frostbin.File", Sz("HKCR\\.fro", ""));
-  EXPECT_EQ("Installation failed.", w.status);
-}
-
-TEST(Install, AFailedUninstallerLeavesNoUninstallEntry) {
-  testing_support::NewTestFolder();
-  winsim::FailPath("CreateFileW", kFolder + "uninstall.exe", ERROR_ACCESS_DENIED);
-  Watch w = Install();
-  EXPECT_EQ(kFolder + "uninstall.exe", w.details[w.details.size() - 2]);
-  EXPECT_EQ(kFailed, w.details.back());
-  EXPECT_EQ("Installation failed.", w.status);
-  EXPECT_EQ(kFolder, Sz("HKLM\\Software\\Tevorlyn", "AppPath"));
-  EXPECT_FALSE(winsim::RegistryKeyExists("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn"));
-}
-
-TEST(Install, ASecondInstallationReplacesEveryValue) {
-  testing_support::NewTestFolder();
-  Install();
-  std::string first = winsim::RegistryDump();
-  Watch again = Install();
-  EXPECT_EQ("Installation completed successfully.", again.status);
-  EXPECT_EQ(first, winsim::RegistryDump());
-}
-
-// A second installation into another folder leaves the registry exactly as one installation
-// into that folder alone would: every value that names the first folder is replaced.
-TEST(Install, ASecondInstallationIntoAnotherFolderReplacesEveryValue) {
-  auto to_d_apps = [] {
-    winsim::AddDrive('D', 1ull << 30);
-    CreateDirectoryW(L"D:\\Apps", nullptr);
-    winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps"});
-    return std::vector<Step>{Click(PAGE_DESTINATION, IDC_BROWSE)};
+// A file or link that cannot be written is listed with the failure and counted; what depends
+// on it is not written (a component's link and registration, the uninstall entry), everything
+// else goes on.
+TEST(Install, AFailedWriteIsReportedAndTheRestGoesOn) {
+  const std::string uninstall_key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
+  struct Case {
+    const char *name;
+    std::string path;                     // the file CreateFileW refuses
+    std::vector<std::string> details;
+    std::vector<std::string> present, absent;                   // files afterwards
+    std::vector<std::pair<std::string, bool>> keys;             // key, whether it exists
+    std::vector<std::pair<std::string, std::string>> defaults;  // key, its default value
+  } cases[] = {
+      {"a component's file: no link line, no link, no registration",
+       kFolder + "QuietQuill.exe",
+       DetailsWith(kFolder + "QuietQuill.exe", kMenu + "QuietQuill.lnk"),
+       {kFolder + "Frostbin.exe"},
+       {kMenu + "QuietQuill.lnk"},
+       {{"HKCR\\.qtxt", false}, {"HKCR\\.fro", true}, {uninstall_key, true}},
+       {}},
+      {"a shortcut: the component still registers",
+       kMenu + "Frostbin.lnk",
+       DetailsWith(kMenu + "Frostbin.lnk", ""),
+       {kFolder + "Frostbin.exe"},
+       {},
+       {{uninstall_key, true}},
+       {{"HKCR\\.fro", "Frostbin.File"}}},
+      {"the uninstaller: no uninstall entry",
+       kFolder + "uninstall.exe",
+       DetailsWith(kFolder + "uninstall.exe", ""),
+       {},
+       {},
+       {{uninstall_key, false}},
+       {}},
   };
-  testing_support::NewTestFolder();
-  Install({}, to_d_apps());
-  std::string alone = winsim::RegistryDump();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", refused: " + c.path);
+    testing_support::NewTestFolder();
+    winsim::FailPath("CreateFileW", c.path, ERROR_ACCESS_DENIED);
+    Watch w = Install();
+    EXPECT_EQ(c.details, w.details);
+    EXPECT_EQ("Installation failed.", w.status);
+    EXPECT_EQ(1u, w.error_count);
+    EXPECT_EQ(kFolder, Sz("HKLM\\Software\\Tevorlyn", "AppPath")) << "written whatever the steps achieved";
+    EXPECT_FALSE(winsim::FileExists(c.path));
+    for (const std::string &file : c.present) EXPECT_TRUE(winsim::FileExists(file)) << file;
+    for (const std::string &file : c.absent) EXPECT_FALSE(winsim::FileExists(file)) << file;
+    for (const auto &key : c.keys) EXPECT_EQ(key.second, winsim::RegistryKeyExists(key.first)) << key.first;
+    for (const auto &value : c.defaults) EXPECT_EQ(value.second, Sz(value.first, "")) << value.first;
+  }
+}
 
-  testing_support::NewTestFolder();
-  Install();
-  std::string first = winsim::RegistryDump();
-  ASSERT_NE(std::string::npos, first.find("Program Files\\Tevorlyn"));
-  Watch again = Install({}, to_d_apps());
-  EXPECT_EQ("Installation completed successfully.", again.status);
-  std::string second = winsim::RegistryDump();
-  EXPECT_EQ(alone, second);
-  EXPECT_EQ(std::string::npos, second.find("Program Files\\Tevorlyn")) << second;
+// A second installation leaves the registry exactly as one installation into its folder alone
+// would: every value is replaced, also each that names the first installation's folder.
+TEST(Install, ASecondInstallationReplacesEveryValue) {
+  struct Case {
+    const char *name;
+    std::function<std::vector<Step>()> destination;  // the second installation's moves
+    bool first_folder_named;                         // whether its dump still names Program Files
+  } cases[] = {
+      {"into the same folder", [] { return std::vector<Step>{}; }, true},
+      {"into another folder",
+       [] {
+         winsim::AddDrive('D', 1ull << 30);
+         CreateDirectoryW(L"D:\\Apps", nullptr);
+         winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps"});
+         return std::vector<Step>{Click(PAGE_DESTINATION, IDC_BROWSE)};
+       },
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::NewTestFolder();
+    Install({}, c.destination());
+    std::string alone = winsim::RegistryDump();
+
+    testing_support::NewTestFolder();
+    Install();
+    ASSERT_NE(std::string::npos, winsim::RegistryDump().find("Program Files\\Tevorlyn"));
+    Watch again = Install({}, c.destination());
+    EXPECT_EQ("Installation completed successfully.", again.status);
+    std::string second = winsim::RegistryDump();
+    EXPECT_EQ(alone, second);
+    EXPECT_EQ(c.first_folder_named, second.find("Program Files\\Tevorlyn") != std::string::npos) << second;
+  }
 }
 
 TEST(Install, RegistryFailuresAreNotReported) {

@@ -1,7 +1,6 @@
-// The scripted person behind the WinMain scenarios.
+// The scripted person behind the WinMain scenarios. Free of GoogleTest, so that the plain
+// programs (valgrind's run, the benchmarks) walk the wizard with the same person.
 #include "native/setup_scenario.h"
-
-#include <gtest/gtest.h>
 
 namespace scenario {
 
@@ -67,21 +66,73 @@ std::vector<Step> Concat(std::vector<std::vector<Step>> parts) {
   return all;
 }
 
-void ExpectCleanEnd(const Outcome &outcome) {
-  EXPECT_EQ(0, outcome.exit_code);
-  EXPECT_FALSE(outcome.stalled) << "the message loop ran out of things to do";
-  EXPECT_EQ(outcome.steps_total, outcome.steps_done) << "not every scripted step ran";
-  EXPECT_EQ(0u, winsim::WindowCount()) << "windows left";
-  EXPECT_EQ(0u, winsim::HeapBlocksInUse()) << "the payload block or decoder memory was kept";
-  EXPECT_EQ(0u, winsim::OpenHandleCount()) << "files left open";
-  EXPECT_EQ(0u, winsim::OpenKeyCount()) << "registry keys left open";
-  EXPECT_EQ(0u, winsim::LiveComObjects()) << "COM objects left";
-  EXPECT_EQ(0u, winsim::LiveSids());
-  EXPECT_EQ(0u, winsim::LiveSecurityDescriptors()) << "a folder's access list was not given back";
-  EXPECT_EQ(0u, winsim::LiveTaskAllocations());
-  EXPECT_EQ(0u, winsim::LoadedDataModules()) << "a program loaded as data was not freed";
-  EXPECT_EQ(0u, winsim::OpenFindCount()) << "a folder listing was not closed";
-  EXPECT_EQ(0u, winsim::ComInitDepth()) << "CoUninitialize did not balance CoInitializeEx";
+namespace {
+
+bool Shown(DWORD page) { return g_setup->pages[page] && winsim::Visible(g_setup->pages[page]); }
+
+// The person's memory between turns.
+struct Person {
+  const Choices *choices;
+  Walk *walk;
+  size_t component_moves = 0;
+  size_t destination_moves = 0;
+  bool browsed = false;
+
+  // One idle turn; true once the person is done.
+  bool Act(std::string *action) {
+    SetupState &s = State();
+    if (s.run_state == RUN_FINISHED) {
+      walk->finished = true;
+      walk->details = winsim::ListBoxLines(s.details_list);
+      walk->status = ItemText(PAGE_PROGRESS, IDC_STATUS);
+      winsim::Click(Item(PAGE_PROGRESS, IDC_NEXT));
+      *action = "close";
+      return true;
+    }
+    if (s.run_state != RUN_IDLE || !s.main_window || !winsim::Visible(s.main_window)) return false;
+    if (Shown(PAGE_LICENSE)) {
+      winsim::Click(Item(PAGE_LICENSE, IDC_NEXT));
+      *action = "licence";
+    } else if (Shown(PAGE_COMPONENTS) && component_moves < choices->on_components.size()) {
+      if (choices->on_components[component_moves]()) ++component_moves;
+      *action = "move";
+    } else if (Shown(PAGE_COMPONENTS)) {
+      winsim::Click(Item(PAGE_COMPONENTS, IDC_NEXT));
+      *action = "components";
+    } else if (Shown(PAGE_DESTINATION) && choices->browse && !browsed) {
+      winsim::Click(Item(PAGE_DESTINATION, IDC_BROWSE));
+      browsed = true;
+      *action = "browse";
+    } else if (Shown(PAGE_DESTINATION) && destination_moves < choices->on_destination.size()) {
+      if (choices->on_destination[destination_moves]()) ++destination_moves;
+      *action = "move";
+    } else if (Shown(PAGE_DESTINATION) && winsim::Enabled(Item(PAGE_DESTINATION, IDC_NEXT))) {
+      winsim::Click(Item(PAGE_DESTINATION, IDC_NEXT));
+      walk->install_clicked = true;
+      *action = "install";
+    } else if (Shown(PAGE_DESTINATION)) {
+      winsim::Click(Item(PAGE_DESTINATION, IDC_CANCEL));  // Install stays disabled: give up
+      *action = "cancel";
+      return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+Walk InstallAsChosen(const Choices &choices) {
+  Walk walk;
+  Person person{&choices, &walk};
+  walk.outcome = RunSetup({[&] {
+    if (choices.before_turn) choices.before_turn();
+    std::string action;
+    bool done = person.Act(&action);
+    walk.actions.push_back(action);
+    if (choices.after_turn) choices.after_turn();
+    return done;
+  }});
+  return walk;
 }
 
 }  // namespace scenario

@@ -93,29 +93,35 @@ TEST(StartUp, TheWizardOpensOnTheLicencePage) {
   EXPECT_TRUE(winsim::MessageBoxes().empty());
 }
 
+// The frame is 496 x 333 pixels (its template's client size plus caption and dialog frame).
+// Offsets are signed and truncate toward zero, so an odd negative difference rounds up.
 TEST(StartUp, FrameIsCentredOnTheWorkArea) {
   struct Case {
+    const char *name;
     RECT work;
     bool query_fails;  // then the whole screen, 1366 x 768, stands in for the work area
-  } cases[] = {{{0, 0, 1920, 1040}, false},
-               {{100, 50, 1101, 650}, false},
-               {{0, 0, 400, 300}, false},
-               {{-200, 10, 201, 211}, false},
-               {{100, 50, 1101, 650}, true}};
+    RECT frame;
+  } cases[] = {
+      {"wide work area, odd height difference 707", {0, 0, 1920, 1040}, false, {712, 353, 1208, 686}},
+      {"away from 0,0, odd differences 505 and 267", {100, 50, 1101, 650}, false, {352, 183, 848, 516}},
+      {"smaller than the frame, differences -96 and -33", {0, 0, 400, 300}, false, {-48, -16, 448, 317}},
+      {"smaller, left of 0, differences -95 and -132", {-200, 10, 201, 211}, false, {-247, -56, 249, 277}},
+      {"query fails: the screen, differences 870 and 435", {100, 50, 1101, 650}, true, {435, 217, 931, 550}},
+  };
   for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
     testing_support::NewTestFolder();
     winsim::SetWorkArea(c.work);
     winsim::SetScreen(1366, 768);
     if (c.query_fails) winsim::FailCall("SystemParametersInfoW", 1, ERROR_ACCESS_DENIED);
-    RECT area = c.query_fails ? RECT{0, 0, 1366, 768} : c.work;
     RECT placed = {};
     Outcome outcome = RunSetup({Do([&] { placed = winsim::WindowRect(State().main_window); }),
                                 Click(PAGE_LICENSE, IDC_CANCEL)});
     ExpectCleanEnd(outcome);
-    int width = placed.right - placed.left, height = placed.bottom - placed.top;
-    // Signed, truncating toward zero: a frame larger than the work area gets a negative offset.
-    EXPECT_EQ(area.left + ((area.right - area.left) - width) / 2, placed.left) << c.work.right << c.query_fails;
-    EXPECT_EQ(area.top + ((area.bottom - area.top) - height) / 2, placed.top) << c.work.bottom << c.query_fails;
+    EXPECT_EQ(c.frame.left, placed.left);
+    EXPECT_EQ(c.frame.top, placed.top);
+    EXPECT_EQ(c.frame.right, placed.right);
+    EXPECT_EQ(c.frame.bottom, placed.bottom);
   }
 }
 

@@ -1,5 +1,5 @@
 // The uninstaller where something cannot go: each item that stays is named in one warning at
-// the end and the rest still goes; a person who is not an administrator is only warned.
+// the end and the rest still goes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,22 +173,6 @@ TEST(UninstallFailure, AfterAFailureInstallingAgainIsComplete) {
   Install();
   EXPECT_EQ(installed, RegistrySoftware());
   EXPECT_EQ(files, FilesBelow(kFolder));
-}
-
-TEST(UninstallFailure, NonAdministratorIsWarnedAndNothingChanges) {
-  FreshMachine();
-  Install();
-  const std::string registry = winsim::RegistryDump();
-  const std::vector<std::string> files = FilesBelow("C:\\");
-  winsim::SetAdministrator(false);
-  std::vector<winsim::MessageBoxRecord> boxes = Uninstall({IDYES});
-  ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ("You must be logged in as an administrator to remove this software.", boxes[0].text);
-  EXPECT_EQ("Tevorlyn App Pack", boxes[0].caption);
-  EXPECT_EQ((UINT)(MB_OK | MB_ICONWARNING), boxes[0].type);
-  EXPECT_EQ(registry, winsim::RegistryDump());
-  EXPECT_EQ(files, FilesBelow("C:\\"));
-  EXPECT_TRUE(winsim::PendingRenames().empty());
 }
 
 }  // namespace

@@ -37,12 +37,9 @@ void FreshMachine() {
 }
 
 void Install(std::vector<Step> on_components) {
-  std::vector<Step> steps = {Click(PAGE_LICENSE, IDC_NEXT)};
-  steps.insert(steps.end(), on_components.begin(), on_components.end());
-  steps.push_back(Click(PAGE_COMPONENTS, IDC_NEXT));
-  std::vector<Step> rest = InstallAndClose();
-  steps.insert(steps.end(), rest.begin(), rest.end());
-  ExpectCleanEnd(RunSetup(steps));
+  Choices choices;
+  choices.on_components = on_components;
+  ExpectCleanEnd(InstallAsChosen(choices).outcome);
 }
 
 std::vector<winsim::MessageBoxRecord> Uninstall(std::vector<int> answers) {
@@ -83,6 +80,23 @@ std::vector<std::string> FilesBelow(const std::string &folder) {
   if (winsim::FolderExists(folder)) Collect(winsim::HostPath(folder), folder, &files);
   std::sort(files.begin(), files.end());
   return files;
+}
+
+std::vector<std::string> PendingPaths() {
+  std::vector<std::string> paths;
+  for (const winsim::PendingRename &rename : winsim::PendingRenames()) {
+    EXPECT_EQ("", rename.to) << rename.from;
+    paths.push_back(rename.from);
+  }
+  return paths;
+}
+
+Snapshot TakeSnapshot() { return Snapshot{winsim::RegistryDump(), FilesBelow("C:\\")}; }
+
+void ExpectUnchangedSince(const Snapshot &before) {
+  EXPECT_EQ(before.registry, winsim::RegistryDump());
+  EXPECT_EQ(before.files, FilesBelow("C:\\"));
+  EXPECT_TRUE(winsim::PendingRenames().empty());
 }
 
 std::string RegistrySoftware() { return winsim::RegistryDump("HKLM\\Software"); }

@@ -36,6 +36,19 @@ void Restart();
 // Every file below a folder (recursively), as Windows paths; empty if there is no such folder.
 std::vector<std::string> FilesBelow(const std::string &folder);
 
+// The paths scheduled for removal at the next restart, in order; each is checked to be a
+// removal, not a rename.
+std::vector<std::string> PendingPaths();
+
+// The whole registry and every file on C:, taken before a run that must change nothing.
+struct Snapshot {
+  std::string registry;
+  std::vector<std::string> files;
+};
+Snapshot TakeSnapshot();
+// The registry and the files are as in `before`, and nothing is scheduled for the restart.
+void ExpectUnchangedSince(const Snapshot &before);
+
 std::string RegistrySoftware();  // RegistryDump("HKLM\\Software")
 std::string SzValue(const std::string &key, const std::string &name);  // "(missing)" if none
 

@@ -1,9 +1,10 @@
 // The uninstaller after installations through the real installer: what it removes, what it
-// leaves (other programs' and a person's things), the question answered No, and installing
-// again afterwards.
+// leaves (other programs' and a person's things), the question answered No, a person who is not
+// an administrator, and installing again afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "native/uninstall_fixture.h"
 
@@ -26,15 +27,6 @@ std::vector<uint8_t> PendingData(const std::vector<std::string> &paths) {
   data.push_back(0);
   data.push_back(0);
   return data;
-}
-
-std::vector<std::string> PendingPaths() {
-  std::vector<std::string> paths;
-  for (const winsim::PendingRename &rename : winsim::PendingRenames()) {
-    EXPECT_EQ("", rename.to) << rename.from;
-    paths.push_back(rename.from);
-  }
-  return paths;
 }
 
 void ExpectQuestionThen(const std::vector<winsim::MessageBoxRecord> &boxes, const std::string &text, UINT icon) {
@@ -72,18 +64,33 @@ TEST(Uninstall, RemovesAFullInstallationAndSchedulesItselfAndTheFolder) {
   EXPECT_TRUE(winsim::FolderExists("C:\\Program Files"));
 }
 
-TEST(Uninstall, AnsweredNoChangesNothing) {
-  FreshMachine();
-  Install();
-  const std::string registry = winsim::RegistryDump();
-  const std::vector<std::string> files = FilesBelow("C:\\");
-
-  std::vector<winsim::MessageBoxRecord> boxes = Uninstall({IDNO});
-  ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ(kQuestion, boxes[0].text);
-  EXPECT_EQ(registry, winsim::RegistryDump());
-  EXPECT_EQ(files, FilesBelow("C:\\"));
-  EXPECT_TRUE(winsim::PendingRenames().empty());
+// The question answered No, or a person who is not an administrator (only warned): one box,
+// and the machine is as it was.
+TEST(Uninstall, ARunThatStopsChangesNothing) {
+  struct Case {
+    const char *name;
+    std::function<void()> arrange;
+    int answer;
+    std::string text;
+    UINT type;
+  } cases[] = {
+      {"answered No", [] {}, IDNO, kQuestion, MB_YESNO | MB_ICONQUESTION},
+      {"not an administrator", [] { winsim::SetAdministrator(false); }, IDYES,
+       "You must be logged in as an administrator to remove this software.", MB_OK | MB_ICONWARNING},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshMachine();
+    Install();
+    const Snapshot before = TakeSnapshot();
+    c.arrange();
+    std::vector<winsim::MessageBoxRecord> boxes = Uninstall({c.answer});
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(c.text, boxes[0].text);
+    EXPECT_EQ("Tevorlyn App Pack", boxes[0].caption);
+    EXPECT_EQ(c.type, boxes[0].type);
+    ExpectUnchangedSince(before);
+  }
 }
 
 // What a person or another program put next to ours stays, with the folders and keys holding
@@ -174,12 +181,13 @@ TEST(Uninstall, ExtensionsGoOnlyWhileTheyNameOurTypes) {
   }
 }
 
-// Whatever part was installed goes, and what was never there is no failure.
+// Whatever was installed, in part or whole, goes, and what was never there is no failure.
 TEST(Uninstall, PartialInstallations) {
   struct Case {
     const char *name;
     std::vector<scenario::Step> on_components;
   } cases[] = {
+      {"everything", {}},
       {"no shortcuts", {Untick(IDC_SHORTCUTS)}},
       {"no MicroChime, no QuietQuill", {Untick(IDC_COMPONENT_FIRST + 4), Untick(IDC_COMPONENT_FIRST + 5)}},
       {"three programs, no shortcuts",

@@ -17,15 +17,6 @@ const std::string kTree = "C:\\Program Files\\Tevorlyn";
 const std::string kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
 const std::string kRestartIntro = "These files are in use. They will be removed when you restart your computer:";
 
-std::vector<std::string> PendingPaths() {
-  std::vector<std::string> paths;
-  for (const winsim::PendingRename &rename : winsim::PendingRenames()) {
-    EXPECT_EQ("", rename.to) << rename.from;
-    paths.push_back(rename.from);
-  }
-  return paths;
-}
-
 // A file that cannot simply be deleted still goes: read-only ones lose the attribute, ones in
 // use go at the restart (moved aside first where they can be), and the report says which.
 TEST(UninstallSafety, ReadOnlyAndInUseFilesGo) {
@@ -194,8 +185,7 @@ TEST(UninstallSafety, ACopyStartedElsewhereRemovesNothing) {
     Install();
     winsim::WriteWholeFile(c.program, {'M', 'Z'});
     c.arrange();
-    const std::string registry = winsim::RegistryDump();
-    const std::vector<std::string> files = FilesBelow("C:\\");
+    const Snapshot before = TakeSnapshot();
     winsim::SetModulePath(c.program);
     for (int answer : {IDYES, IDOK}) winsim::AnswerNextMessageBox(answer);
     EXPECT_EQ(0, RunUninstaller((HINSTANCE)GetModuleHandleW(nullptr)));
@@ -211,9 +201,7 @@ TEST(UninstallSafety, ACopyStartedElsewhereRemovesNothing) {
     ASSERT_EQ(1u, boxes.size()) << "no question is asked";
     EXPECT_EQ(c.message, boxes[0].text);
     EXPECT_EQ((UINT)(MB_OK | MB_ICONWARNING), boxes[0].type);
-    EXPECT_EQ(registry, winsim::RegistryDump());
-    EXPECT_EQ(files, FilesBelow("C:\\"));
-    EXPECT_TRUE(winsim::PendingRenames().empty());
+    ExpectUnchangedSince(before);
   }
 }
 
@@ -365,15 +353,12 @@ TEST(UninstallSafety, DllSearchRestrictedFirstOrNothingHappens) {
     FreshMachine();
     Install();
     c.arrange();
-    const std::string registry = winsim::RegistryDump();
-    const std::vector<std::string> files = FilesBelow("C:\\");
+    const Snapshot before = TakeSnapshot();
     boxes = Uninstall({IDOK});
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(refusal, boxes[0].text);
     EXPECT_EQ((UINT)(MB_OK | MB_ICONERROR), boxes[0].type);
-    EXPECT_EQ(registry, winsim::RegistryDump());
-    EXPECT_EQ(files, FilesBelow("C:\\"));
-    EXPECT_TRUE(winsim::PendingRenames().empty());
+    ExpectUnchangedSince(before);
   }
 }
 

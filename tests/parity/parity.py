@@ -1,31 +1,12 @@
 #!/usr/bin/env python3
 """The host side of the parity check (tests/parity/wine_parity.sh).
 
-    parity.py links DIR              one line "link NAME: TARGET" per .lnk file in DIR (a folder
-                                     of the Wine prefix), sorted by name ignoring case, the
-                                     target as Debian's lnkinfo reads it (the native side reads
-                                     winsim's links with tests/common/lnk_reader.cpp, so the
-                                     comparison also holds the two readers to each other)
     parity.py compare NATIVE WINE    the two sides' outputs, less what the two may
                                      legitimately differ in; prints the diff, exit 1 if any
 """
 import difflib
-import os
 import re
 import sys
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
-from e2e_helper import lnk_fields  # noqa: E402  the one reader of link files on this side
-
-
-def links(folder):
-    names = sorted((n for n in os.listdir(folder) if n.lower().endswith(".lnk")), key=str.lower) \
-        if os.path.isdir(folder) else []
-    for name in names:
-        target = lnk_fields(os.path.join(folder, name))["target"]
-        print("link %s: %s" % (name, target if target is not None else "(unreadable)"))
-    return 0
-
 
 FILE_LINE = re.compile(r"^  (.*) (\d+) bytes, last write (\d+)$")
 VALUE_SIZE = re.compile(r" \((\d+) bytes\)$")
@@ -74,8 +55,6 @@ def compare(native_path, wine_path):
 
 
 def main(argv):
-    if len(argv) == 3 and argv[1] == "links":
-        return links(argv[2])
     if len(argv) == 4 and argv[1] == "compare":
         return compare(argv[2], argv[3])
     sys.exit(__doc__)

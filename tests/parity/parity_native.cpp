@@ -1,11 +1,13 @@
 /// \file
-/// parity_native: the parity scenario under winsim. The installer (with the release_sizes
-/// fixture payload) installs everything into the default folder with shortcuts; Show Details,
-/// the list read back, Close. Then what landed. Everything is printed in the Wine driver's
-/// formats (tests/wine/driver.cpp), so tests/parity/wine_parity.sh can compare the two sides
-/// line by line. Exit code 1 when the run itself goes wrong.
+/// parity_native: the parity scenario under winsim. The installer installs everything into the
+/// default folder with shortcuts; Show Details, the list read back, Close. Then what landed, as
+/// the command line asks: the observer's listing commands (parity/observer.h), run on winsim's
+/// calls, and "links DIR", the target of every link in DIR. Everything is printed as the Wine
+/// driver prints it (tests/wine/driver.cpp), so tests/parity/wine_parity.sh can compare the two
+/// sides line by line. Exit code 1 when the run itself goes wrong.
+///
+///   parity_native [COMMAND OPERAND]...
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,53 +17,29 @@
 #include "common/lnk_reader.h"
 #include "common/test_support.h"
 #include "native/setup_scenario.h"
+#include "parity/observer.h"
 
 namespace {
 
 using namespace scenario;
-using testing_support::U8;
-
-const char kFolder[] = "C:\\Program Files\\Tevorlyn";
-const char kMenu[] = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Tevorlyn";
-const char *kKeys[] = {
-    "HKLM\\Software\\Tevorlyn",
-    "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn",
-    "HKLM\\Software\\Classes\\.qtxt",
-    "HKLM\\Software\\Classes\\.qzv",
-    "HKLM\\Software\\Classes\\.fro",
-    "HKLM\\Software\\Classes\\QuietQuill.Document",
-    "HKLM\\Software\\Classes\\LockQZV.File",
-    "HKLM\\Software\\Classes\\Frostbin.File",
-    "HKLM\\Software\\Classes\\Directory\\shell\\MicroChime",
-    "HKLM\\Software\\Classes\\SystemFileAssociations\\audio\\shell\\MicroChime",
-};
+// Text up to its first NUL, as the driver shows it.
+std::string ShownUpToNul(const std::vector<WCHAR> &text) {
+  return observer::Shown(text.data(), (size_t)(std::find(text.begin(), text.end(), 0) - text.begin()));
+}
 
 // --- the driver's ways of looking, through the same messages -----------------------------
-
-std::string Shown(const std::string &text) {
-  std::string out;
-  for (char c : text) {
-    if ((unsigned char)c < 0x20 || c == 0x7F) {
-      out += '^';
-      out += c == 0x7F ? '?' : (char)(c + 0x40);
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 std::string WindowText(HWND hwnd) {
   LRESULT length = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
   std::vector<WCHAR> text(length + 1, 0);
   SendMessageW(hwnd, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)text.data());
-  return U8(text.data());
+  return ShownUpToNul(text);
 }
 
 void Observe(std::vector<std::string> *lines) {
   HWND focus = GetFocus();
   lines->push_back("focus: " + (focus ? std::to_string(GetDlgCtrlID(focus)) : std::string("none")));
-  lines->push_back("text 1003: " + Shown(WindowText(Item(PAGE_PROGRESS, IDC_STATUS))));
+  lines->push_back("text 1003: " + WindowText(Item(PAGE_PROGRESS, IDC_STATUS)));
   lines->push_back("progress: " + std::to_string((long)SendMessageW(Item(PAGE_PROGRESS, IDC_PROGRESS_BAR), PBM_GETPOS, 0, 0)));
   for (int id : {IDC_SHOW_DETAILS, IDC_DETAILS_LIST})
     lines->push_back("visible " + std::to_string(id) + ": " + (IsWindowVisible(Item(PAGE_PROGRESS, id)) ? "1" : "0"));
@@ -72,7 +50,7 @@ void Observe(std::vector<std::string> *lines) {
     LRESULT length = SendMessageW(list, LB_GETTEXTLEN, (WPARAM)i, 0);
     std::vector<WCHAR> line(length < 0 ? 1 : length + 1, 0);
     SendMessageW(list, LB_GETTEXT, (WPARAM)i, (LPARAM)line.data());
-    lines->push_back("list: " + Shown(U8(line.data())));
+    lines->push_back("list: " + ShownUpToNul(line));
   }
 }
 
@@ -82,42 +60,6 @@ std::string Lower(std::string s) {
   for (char &c : s)
     if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
   return s;
-}
-
-struct FileEntry {
-  std::string path;  // relative, Windows separators, folders ending in a backslash
-  std::string line;
-};
-
-// The sandbox folder behind a Windows folder, walked on the host; times as winsim reports them.
-void ListFiles(const std::string &dir, const std::string &relative, std::vector<FileEntry> *out) {
-  DIR *d = opendir(winsim::HostPath(dir).c_str());
-  if (!d) return;
-  while (dirent *e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    std::string path = dir + "\\" + name, rel = relative + name;
-    if (winsim::FolderExists(path)) {
-      out->push_back({rel + "\\", rel + "\\"});
-      ListFiles(path, rel + "\\", out);
-    } else {
-      struct stat st;
-      long long size = stat(winsim::HostPath(path).c_str(), &st) == 0 ? (long long)st.st_size : -1;
-      out->push_back({rel, rel + " " + std::to_string(size) + " bytes, last write " +
-                                std::to_string((unsigned long long)winsim::LastWriteTime(path))});
-    }
-  }
-  closedir(d);
-}
-
-void Files(const std::string &dir) {
-  if (!winsim::FolderExists(dir)) return;
-  std::vector<FileEntry> entries;
-  ListFiles(dir, "", &entries);
-  std::sort(entries.begin(), entries.end(),
-            [](const FileEntry &a, const FileEntry &b) { return Lower(a.path) < Lower(b.path); });
-  printf("%s\n", dir.c_str());
-  for (const FileEntry &e : entries) printf("  %s\n", e.line.c_str());
 }
 
 // One line per link in the Start Menu folder: its name and the target the link file names.
@@ -142,7 +84,11 @@ void Links(const std::string &dir) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (argc % 2 == 0) {
+    fprintf(stderr, "usage: parity_native [COMMAND OPERAND]... (%s has no operand)\n", argv[argc - 1]);
+    return 2;
+  }
   testing_support::NewTestFolder();
   std::vector<std::string> observed;
   Outcome outcome = RunSetup(Concat({
@@ -156,9 +102,17 @@ int main() {
     return 1;
   }
   for (const std::string &line : observed) printf("%s\n", line.c_str());
-  Files(kFolder);
-  Files(kMenu);
-  for (const char *key : kKeys) fputs(winsim::RegistryDump(key).c_str(), stdout);
-  Links(kMenu);
+  observer::Listing listing;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string command = argv[i], operand = argv[i + 1];
+    if (command == "links") {
+      Links(operand);
+    } else if (!observer::Run(&listing, command, operand)) {
+      fprintf(stderr, "parity_native: %s %s: %s\n", command.c_str(), operand.c_str(), listing.error.c_str());
+      return 1;
+    }
+    fputs(listing.out.c_str(), stdout);
+    listing.out.clear();
+  }
   return 0;
 }

@@ -21,29 +21,30 @@ PARITY="$H_ROOT/tests/parity/parity.py"
 [[ -x $NATIVE ]] || { echo "$0: no $NATIVE: build it first (scripts/build.sh)" >&2; exit 1; }
 h_begin "${@:1:4}"
 
+# The listing of both sides: the release's own folder and keys as a 32-bit program's under Wine,
+# the Program Files folder under winsim, which has one registry view.
+installed_listing "$(installed_folder 64)" 64
+native_listing=("${LISTING[@]}" links "$INSTALLED_MENU")
+installed_listing "$X_FOLDER" 32
+wine_listing=("${LISTING[@]}")
+
 h_log "native: $NATIVE"
-"$NATIVE" >"$H_DIR/native.txt" 2>"$H_DIR/native.err" ||
+"$NATIVE" "${native_listing[@]}" >"$H_DIR/native.txt" 2>"$H_DIR/native.err" ||
   { cat "$H_DIR/native.err"; h_fail "parity_native_release failed"; }
 
 h_log "Wine: install everything, Show Details, the list, Close"
 h_start "$H_INSTALLER"
-drive wait-page "Please review" click 1 wait-page "Check the components" click 1 wait-page "Setup will install" \
-      click 1 wait-text 1003 "$X_DONE"
+walk_default
+drive "${WALK[@]}"
 drive click 5 wait-focus 1019 text 1003 progress visible 5 visible 1019 list
 cp "$H_DIR/observed" "$H_DIR/wine.txt"
 drive click 1 wait-exit
 h_installer_exit
 
 h_log "Wine: files, registry (each key in its view), links"
-# The keys in the order parity_native prints them.
-commands=(files "$X_FOLDER" files "$X_MENU" view 32 regdump "$X_VENDOR_KEY" regdump "$X_UNINSTALL_KEY" view 64)
-for key in .qtxt .qzv .fro QuietQuill.Document LockQZV.File Frostbin.File 'Directory\shell\MicroChime' \
-           'SystemFileAssociations\audio\shell\MicroChime'; do
-  commands+=(regdump "HKLM\\Software\\Classes\\$key")
-done
-drive "${commands[@]}"
+drive "${wine_listing[@]}"
 cat "$H_DIR/observed" >>"$H_DIR/wine.txt"
-python3 "$PARITY" links "$H_DRIVE_C/$X_MENU_C" >>"$H_DIR/wine.txt" || h_fail "reading the links"
+installed_links "$H_DRIVE_C" >>"$H_DIR/wine.txt" || h_fail "reading the links"
 
 h_log "Wine: the installer's own keys are not in the 64-bit view"
 drive view 64 regdump "$X_VENDOR_KEY" regdump "$X_UNINSTALL_KEY"

@@ -57,7 +57,7 @@ in_machine() {
     APT_CONFIG=$m/apt.conf DPKG_ADMINDIR=$m/dpkg \
         DEB822_MAIN=$m/etc/apt/sources.list.d/debian.sources \
         ONE_LINE_SOURCES=$m/etc/apt/sources.list DEBSRC_EXTRA=$m/etc/apt/sources.list.d/extra.list \
-        WINE32_BINFMT_DIR=$m/binfmt WINE32_BINFMTS_DB=$m/binfmts \
+        I386_BINFMT_DIR=$m/binfmt WINE32_BINFMTS_DB=$m/binfmts \
         bash -c "set -euo pipefail
             source '$lib/common.sh'; source '$lib/apt.sh'; source '$lib/deb-src.sh'
             source '$lib/mingw-lzma.sh'; source '$lib/i386.sh'; source '$lib/wine32.sh'
@@ -193,24 +193,24 @@ while IFS='|' read -r kernel before can mounted want after; do
     esac
     got=$(in_machine "$m" "
         # The kernel's interface, played by files: 0 and 1 switch the handler.
-        wine32_handler_set() { sed -i \"1s/.*/\$( [[ \$1 == 1 ]] && echo enabled || echo disabled)/\" \"\$WINE32_BINFMT_DIR/\$WINE32_HANDLER\"; }
+        wine32_handler_set() { sed -i \"1s/.*/\$( [[ \$1 == 1 ]] && echo enabled || echo disabled)/\" \"\$I386_BINFMT_DIR/\$I386_HANDLER\"; }
         wine32_mount_binfmt() {
-            [[ -e $m/mounted ]] || { cp -a $m/kernel/. \"\$WINE32_BINFMT_DIR/\"; : >$m/mounted; }
+            [[ -e $m/mounted ]] || { cp -a $m/kernel/. \"\$I386_BINFMT_DIR/\"; : >$m/mounted; }
         }
         wine32_install_emulator() { :; }
         wine32_enable_handler() {
             [[ $can == yes ]] || { warn 'cannot register'; return 1; }
-            printf 'enabled\n' >\"\$WINE32_BINFMT_DIR/\$WINE32_HANDLER\"
+            printf 'enabled\n' >\"\$I386_BINFMT_DIR/\$I386_HANDLER\"
         }
         # i386 programs run when the kernel runs them, or when the emulator's handler is enabled,
         # seen or not.
         i386_runs() {
             [[ $kernel == yes ]] && return 0
             [[ -e $m/mounted ]] || { [[ -e $m/kernel/qemu-i386 && \$(head -n 1 $m/kernel/qemu-i386) == enabled ]]; return; }
-            [[ \$(wine32_handler_state) == enabled ]]
+            [[ \$(i386_handler_state) == enabled ]]
         }
         wine32_choose_runner
-        echo \"runner=\$WINE32_RUNNER handler=\$(wine32_handler_state)\"")
+        echo \"runner=\$WINE32_RUNNER handler=\$(i386_handler_state)\"")
     [[ $got == *"runner=$want handler=$after"* ]] &&
         ok "kernel runs i386: $kernel, handler $before, can register: $can, binfmt_misc mounted: $mounted -> $want, handler $after" ||
         bad "kernel runs i386: $kernel, handler $before, can register: $can, binfmt_misc mounted: $mounted: want $want/$after, got: $got"
@@ -239,17 +239,17 @@ while IFS='|' read -r kernel db after call; do
     got=$(in_machine "$m" "
         WINE32_INTERPRETER=$m/libexec/qemu-binfmt/i386-binfmt-P
         mountpoint() { return 0; }
-        wine32_handler_set() { sed -i \"1s/.*/\$( [[ \$1 == 1 ]] && echo enabled || echo disabled)/\" \"\$WINE32_BINFMT_DIR/\$WINE32_HANDLER\"; }
+        wine32_handler_set() { sed -i \"1s/.*/\$( [[ \$1 == 1 ]] && echo enabled || echo disabled)/\" \"\$I386_BINFMT_DIR/\$I386_HANDLER\"; }
         update-binfmts() {
             echo \"call=\${1#--}\"
             case \$1 in
-                --install) [[ ! -e \$WINE32_BINFMT_DIR/\$2 ]] || { echo 'File exists'; return 2; }
+                --install) [[ ! -e \$I386_BINFMT_DIR/\$2 ]] || { echo 'File exists'; return 2; }
                     : >\"\$WINE32_BINFMTS_DB/\$2\" ;;
                 --enable) [[ -e \$WINE32_BINFMTS_DB/\$2 ]] || return 2 ;;
             esac
-            printf 'enabled\n' >\"\$WINE32_BINFMT_DIR/\$2\"
+            printf 'enabled\n' >\"\$I386_BINFMT_DIR/\$2\"
         }
-        wine32_enable_handler && echo \"handler=\$(wine32_handler_state)\" || echo \"handler=\$(wine32_handler_state) refused\"")
+        wine32_enable_handler && echo \"handler=\$(i386_handler_state)\" || echo \"handler=\$(i386_handler_state) refused\"")
     calls=$(grep -o 'call=[a-z]*' <<<"$got" | tr '\n' ' ' || true)
     [[ $got == *"handler=$after"* && ${calls:-call=none } == "call=$call " ]] &&
         ok "register the handler: kernel $kernel, database entry $db -> $after ($call)" ||
@@ -261,12 +261,83 @@ disabled|no|enabled|none
 disabled|yes|enabled|none
 ROWS
 
+# --- What runs i386 programs now, as run.sh, the scenarios and the benchmarks ask: the probe,
+# and the emulator's handler, which the kernel asks first when it is enabled.
+# Rows: the probe runs | handler (absent, disabled, enabled) | runner.
+while IFS='|' read -r runs state want; do
+    m=$work/runner-$runs-$state
+    mkdir -p "$m/binfmt"
+    [[ $state == absent ]] || printf '%s\ninterpreter x\n' "$state" >"$m/binfmt/qemu-i386"
+    got=$(in_machine "$m" "i386_runs() { [[ $runs == yes ]]; }; i386_runner")
+    [[ $got == "$want" ]] && ok "probe runs: $runs, handler $state -> $want" ||
+        bad "probe runs: $runs, handler $state: want $want, got: $got"
+done <<'ROWS'
+yes|absent|kernel
+yes|disabled|kernel
+yes|enabled|qemu
+no|absent|none
+no|enabled|none
+ROWS
+
 # The probe itself: a real i386 program, which this machine runs or refuses.
 probe=$work/probe
 in_machine "$work" "i386_write_probe '$probe'" >/dev/null
 [[ -x $probe && $(stat -c %s "$probe") -eq 96 && $(head -c 4 "$probe" | od -An -c | tr -d ' ') == 177ELF &&
     $(od -An -tx1 -j 18 -N 1 "$probe" | tr -d ' ') == 03 ]] &&
     ok "the probe is a 96-byte i386 executable" || bad "the probe is not a 96-byte i386 executable"
+
+# --- The liblzma stamp, one for the MinGW and the fuzz builds: a build is current only when its
+# library, header and stamp are there and the stamp names this version, compiler and flags.
+# Rows: what differs from the finished build (nothing, version, compiler, cflags, no library,
+# no stamp) | current.
+cat >"$work/cc-a" <<'CC'
+#!/bin/sh
+echo "cc-a 1.0"
+CC
+sed 's/cc-a 1.0/cc-b 1.0/' "$work/cc-a" >"$work/cc-b"
+chmod +x "$work/cc-a" "$work/cc-b"
+while IFS='|' read -r change want; do
+    p=$work/stamp-$change
+    mkdir -p "$p/lib" "$p/include"
+    : >"$p/lib/liblzma.a"
+    : >"$p/include/lzma.h"
+    in_machine "$work" "lzma_stamp_text 5.4.1-1 '$work/cc-a' '-Os'" >"$p/liblzma.stamp"
+    version=5.4.1-1 cc=$work/cc-a cflags=-Os
+    case $change in
+        version) version=5.4.1-2 ;;
+        compiler) cc=$work/cc-b ;;
+        cflags) cflags=-O2 ;;
+        library) rm "$p/lib/liblzma.a" ;;
+        stamp) rm "$p/liblzma.stamp" ;;
+    esac
+    got=$(in_machine "$work" "lzma_is_current '$p' '$version' '$cc' '$cflags' && echo current || echo stale")
+    [[ $got == "$want" ]] && ok "liblzma stamp, $change changed: $want" || bad "liblzma stamp, $change changed: want $want, got $got"
+done <<'ROWS'
+nothing|current
+version|stale
+compiler|stale
+cflags|stale
+library|stale
+stamp|stale
+ROWS
+
+# --- The fuzz build takes the version the set-up recorded, and asks apt nothing.
+deps=$work/fuzz-root/build/deps
+mkdir -p "$deps/fuzz-liblzma/lib" "$deps/fuzz-liblzma/include"
+: >"$deps/fuzz-liblzma/lib/liblzma.a"
+: >"$deps/fuzz-liblzma/include/lzma.h"
+echo 5.4.1-1+deb12u2 >"$deps/source-version"
+in_machine "$work" "lzma_stamp_text 5.4.1-1+deb12u2 '$work/cc-a' '-O1'" >"$deps/fuzz-liblzma/liblzma.stamp"
+out=$(in_machine "$work" "source '$lib/fuzz-lzma.sh'; FUZZ_LZMA_CC='$work/cc-a' FUZZ_LZMA_CFLAGS=-O1
+    apt-cache() { echo 'apt-cache called'; return 1; }
+    fuzz_lzma_ensure '$work/fuzz-root'") || bad "the fuzz liblzma with the recorded version: $out"
+[[ $out == *"fuzz liblzma is current (5.4.1-1+deb12u2)"* && $out != *"apt-cache called"* ]] &&
+    ok "the fuzz build takes the recorded source version offline" || bad "the fuzz build: $out"
+rm "$deps/source-version"
+out=$(in_machine "$work" "source '$lib/fuzz-lzma.sh'; fuzz_lzma_ensure '$work/fuzz-root'") &&
+    bad "the fuzz build without a recorded version went on: $out"
+[[ $out == *"run scripts/setup.sh first"* ]] && ok "the fuzz build without a recorded version says so" ||
+    bad "the fuzz build without a recorded version: $out"
 
 # --- No silent failure: a failing command names its file, line, status and text.
 cat >"$work/fails.sh" <<FAILS

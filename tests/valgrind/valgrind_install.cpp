@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/resource_ids.h"
-#include "shell/setup_state.h"
+#include "native/setup_scenario.h"
 
 namespace {
 
@@ -20,47 +19,23 @@ void Check(bool ok, const char *what) {
   ++g_failures;
 }
 
-bool Shown(DWORD page) { return g_setup->pages[page] && winsim::Visible(g_setup->pages[page]); }
-
-void Press(DWORD page, int id) { winsim::Click(GetDlgItem(g_setup->pages[page], id)); }
-
 }  // namespace
 
 int main() {
   winsim::Reset();
-  std::vector<std::string> details;
-  std::string status;
-  bool closed = false;
-  winsim::SetIdleScript([&] {
-    SetupState *s = g_setup;
-    if (closed) return;
-    if (s->run_state == RUN_FINISHED) {
-      details = winsim::ListBoxLines(s->details_list);
-      status = winsim::Text(GetDlgItem(s->pages[PAGE_PROGRESS], IDC_STATUS));
-      Press(PAGE_PROGRESS, IDC_NEXT);
-      closed = true;
-    } else if (s->run_state == RUN_IDLE && Shown(PAGE_LICENSE)) {
-      Press(PAGE_LICENSE, IDC_NEXT);
-    } else if (s->run_state == RUN_IDLE && Shown(PAGE_COMPONENTS)) {
-      Press(PAGE_COMPONENTS, IDC_NEXT);
-    } else if (s->run_state == RUN_IDLE && Shown(PAGE_DESTINATION)) {
-      Press(PAGE_DESTINATION, IDC_NEXT);
-    }
-  });
-  int exit_code = WinMain(GetModuleHandleW(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL);
-  winsim::ClearIdleScript();
+  scenario::Walk walk = scenario::InstallAsChosen();
 
-  Check(exit_code == 0, "exit code is not 0");
-  Check(!winsim::LoopStalled(), "the message loop stalled");
-  Check(closed, "the installation did not reach its result");
-  Check(status == "Installation completed successfully.", "the installation did not succeed");
-  Check(details.size() == 17, "not eight components with links and the uninstaller");
+  Check(walk.outcome.exit_code == 0, "exit code is not 0");
+  Check(!walk.outcome.stalled, "the message loop stalled");
+  Check(walk.finished, "the installation did not reach its result");
+  Check(walk.status == "Installation completed successfully.", "the installation did not succeed");
+  Check(walk.details.size() == 17, "not eight components with links and the uninstaller");
   Check(winsim::FileExists("C:\\Program Files\\Tevorlyn\\uninstall.exe"), "no uninstaller");
   Check(winsim::WindowCount() == 0, "windows left");
   Check(winsim::HeapBlocksInUse() == 0, "heap blocks left");
   Check(winsim::OpenHandleCount() == 0, "handles left");
   Check(winsim::OpenKeyCount() == 0, "registry keys left");
   Check(winsim::LiveComObjects() == 0, "COM objects left");
-  std::printf("valgrind_install: %zu lines, \"%s\"\n", details.size(), status.c_str());
+  std::printf("valgrind_install: %zu lines, \"%s\"\n", walk.details.size(), walk.status.c_str());
   return g_failures ? 2 : 0;
 }

@@ -16,6 +16,11 @@ installed files and registry values put into comparable lines.
     e2e_helper.py reg-values               reg query output (stdin) as lines "KEY [NAME] TYPE DATA"
     e2e_helper.py lnk FILE                 a link as Debian's lnkinfo reads it: "NAME: target T,
                                            working folder W, description D, icon I" ("-" for none)
+    e2e_helper.py links DIR                one line "link NAME: TARGET" per .lnk file in DIR, sorted
+                                           by name ignoring case, the target as lnkinfo reads it
+                                           (parity_native reads winsim's links with
+                                           tests/common/lnk_reader.cpp, so the parity check also
+                                           holds the two readers to each other)
     e2e_helper.py colours PNG TEXT         the colours of a screenshot of one control: "background:
                                            #RRGGBB" (the commonest) and "text TEXT: present" when
                                            at least 20 pixels are exactly TEXT (#RRGGBB), else absent
@@ -118,6 +123,14 @@ def lnk(path):
     print("%s: %s" % (os.path.basename(path), shown))
 
 
+def links(folder):
+    names = sorted((n for n in os.listdir(folder) if n.lower().endswith(".lnk")), key=str.lower) \
+        if os.path.isdir(folder) else []
+    for name in names:
+        target = lnk_fields(os.path.join(folder, name))["target"]
+        print("link %s: %s" % (name, target if target is not None else "(unreadable)"))
+
+
 def expect(expected_path, actual_path, in_any_order=False):
     with open(expected_path, encoding="utf-8") as f:
         expected = f.read().splitlines()
@@ -172,6 +185,8 @@ def main(argv):
             print(caret(f.read().decode("cp1252")))
     elif cmd == "lnk":
         lnk(args[0])
+    elif cmd == "links":
+        links(args[0])
     elif cmd == "colours":
         colours(args[0], args[1])
     elif cmd == "reg-values":

@@ -14,7 +14,7 @@ X_TITLE="Tevorlyn App Pack (32-bit)"
 X_LICENCE="Please review the license agreement before installing Tevorlyn App Pack. If you accept all terms of the agreement, click I Agree."
 X_COMPONENTS="Check the components you want to install and uncheck the components you don't want to install. Click Next to continue."
 X_DESTINATION="Setup will install Tevorlyn App Pack in the following folder. To install in a different folder, click Browse and select another folder. Click Install to start the installation."
-X_DONE="Installation completed successfully."
+X_DONE=$WALK_DONE
 # The uninstaller's question and its last word.
 X_QUESTION='Remove Tevorlyn App Pack and all of its components?'
 X_REMOVED='Tevorlyn App Pack was removed from your computer.'
@@ -24,23 +24,17 @@ X_NAMES=(Zirvex PanelTwine CloakBeacon Tumbly MicroChime QuietQuill LockQZV Fros
 X_BOXES=(1006:Zirvex 1007:PanelTwine 1008:CloakBeacon 1009:Tumbly 1010:MicroChime 1011:QuietQuill
          1012:LockQZV 1013:Frostbin "1015:Start Menu Shortcuts")
 
-# Where an installation with the defaults lands, as Windows names it and below drive_c.
-X_FOLDER='C:\Program Files (x86)\Tevorlyn'
-X_FOLDER_C='Program Files (x86)/Tevorlyn'
-X_MENU='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Tevorlyn'
-X_MENU_C='ProgramData/Microsoft/Windows/Start Menu/Programs/Tevorlyn'
+# Where an installation with the defaults lands (scripts/lib/installation.sh), as Windows names
+# it and below drive_c.
+X_FOLDER=$(installed_folder 32)
+X_MENU=$INSTALLED_MENU
+X_FOLDER_C=$(below_c "$X_FOLDER")
+X_MENU_C=$(below_c "$X_MENU")
 
 # The keys an installation writes: two in the 32-bit view, the rest in the shared classes.
-X_VENDOR_KEY='HKLM\Software\Tevorlyn'
-X_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tevorlyn'
-X_CLASS_KEYS=(
-  'HKLM\Software\Classes\Directory\shell\MicroChime'
-  'HKLM\Software\Classes\SystemFileAssociations\audio\shell\MicroChime'
-  'HKLM\Software\Classes\.qtxt' 'HKLM\Software\Classes\QuietQuill.Document'
-  'HKLM\Software\Classes\.qzv' 'HKLM\Software\Classes\LockQZV.File'
-  'HKLM\Software\Classes\.fro' 'HKLM\Software\Classes\Frostbin.File'
-)
-X_KEYS=("$X_VENDOR_KEY" "$X_UNINSTALL_KEY" "${X_CLASS_KEYS[@]}")
+X_VENDOR_KEY=$INSTALLED_VENDOR_KEY
+X_UNINSTALL_KEY=$INSTALLED_UNINSTALL_KEY
+X_CLASS_KEYS=("${INSTALLED_CLASS_KEYS[@]}")
 }
 
 # x_chosen LEFT_OUT... - the components in order, less the named ones.

@@ -14,6 +14,7 @@
 #   h_wine PROGRAM ARGS...    run a Windows program in the scenario's prefix, 32- or 64-bit
 #   h_wine_output FILE PROGRAM ARGS...  the same with its output in FILE (never pipe Wine's)
 #   drive CMD...              run the driver; its lines go to $H_DIR/observed
+#   walk_default, installed_listing ...  the default walk and the listing (scripts/lib/installation.sh)
 #   expect_lines [--any-order]  compare $H_DIR/observed with the lines on stdin; <N> is a number
 #   expect_same EXPECTED OBSERVED WHAT  compare two files
 #   h_fail TEXT               end the scenario: message, screenshot WORK/NAME-failure.png, exit 1
@@ -37,6 +38,8 @@ H_EXIT_SECONDS=30
 source "$H_ROOT/scripts/lib/wine.sh"
 # shellcheck source=../../scripts/lib/xvfb.sh
 source "$H_ROOT/scripts/lib/xvfb.sh"
+# shellcheck source=../../scripts/lib/installation.sh
+source "$H_ROOT/scripts/lib/installation.sh"
 
 h_log() { printf '[%s %s] %s\n' "$H_NAME" "$(date +%T)" "$*"; }
 

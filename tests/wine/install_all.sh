@@ -12,8 +12,8 @@ h_begin "$@"
 h_start "$H_INSTALLER"
 
 h_log "licence, components, destination, Install"
-drive wait-page "Please review" click 1 wait-page "Check the components" click 1 \
-      wait-page "Setup will install" click 1 wait-text 1003 "$X_DONE" progress text 1 visible 1019
+walk_default
+drive "${WALK[@]}" progress text 1 visible 1019
 printf '%s\n' "page: $X_LICENCE" "page: $X_COMPONENTS" "page: $X_DESTINATION" "text 1003: $X_DONE" \
        "progress: 100" "text 1: &Close" "visible 1019: 0" | expect_lines
 

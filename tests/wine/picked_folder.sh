@@ -42,8 +42,8 @@ not_kept_by_wine() {
 install_into() {
   h_wine reg add "$X_VENDOR_KEY" /v AppPath /t REG_SZ /d "$1" /f /reg:32 >/dev/null 2>&1 || h_fail "reg add AppPath"
   h_start "$H_INSTALLER"
-  drive wait-page "Please review" click 1 wait-page "Check the components" click 1 \
-        wait-page "Setup will install" text 1005 click 1 wait-text 1003 "$2" click 5 list click 1 wait-exit
+  WALK_RESULT=$2 walk_default text 1005
+  drive "${WALK[@]}" click 5 list click 1 wait-exit
 }
 
 h_log "a folder holding another program: its uninstall.exe and a file of its own"

@@ -17,8 +17,8 @@ SEEDED='C:\Apps\Tev'
 # Licence, Components, Destination (its folder shown), Install, then "$@" on the last page.
 install_run() {
   h_start "$H_INSTALLER"
-  drive wait-page "Please review" click 1 wait-page "Check the components" click 1 \
-        wait-page "Setup will install" text 1005 click 1 wait-text 1003 "$X_DONE" "$@"
+  walk_default text 1005
+  drive "${WALK[@]}" "$@"
 }
 
 h_log "first run: everything into the default folder"

@@ -15,7 +15,10 @@ UNTICKED_BOXES=(1009 1011 1015)
 h_start "$H_INSTALLER"
 
 h_log "untick ${UNTICKED[*]} and the shortcuts; the space figure follows"
-commands=(wait-page "Please review" click 1 wait-page "Check the components")
+walk_page 1
+commands=("${WALK_STEP[@]}")
+walk_page 2
+commands+=("${WALK_STEP[@]}")
 expected=("page: $X_LICENCE" "page: $X_COMPONENTS")
 for id in "${UNTICKED_BOXES[@]}"; do
   commands+=(click "$id" checked "$id")
@@ -28,14 +31,16 @@ for ((i = 0; i < ${#X_NAMES[@]}; i++)); do
     *) expected+=("checked $((1006 + i)): 1") ;;
   esac
 done
-commands+=(click 1 wait-page "Setup will install" text 1018)
+walk_page 3
+commands+=("${WALK_STEP[@]}" text 1018)
 expected+=("page: $X_DESTINATION"
            "text 1018: Space required:  $(python3 "$H_HELPER" required-mb "$H_IMAGE" "${UNTICKED[@]}") MB")
 drive "${commands[@]}"
 printf '%s\n' "${expected[@]}" | expect_lines
 
 h_log "Install, Show Details: the chosen programs and the uninstaller, no links"
-drive click 1 wait-text 1003 "$X_DONE" progress click 5 list click 1 wait-exit
+walk_page 4
+drive "${WALK_STEP[@]}" progress click 5 list click 1 wait-exit
 { printf '%s\n' "text 1003: $X_DONE" "progress: 100"; x_details "$X_FOLDER" 0 "${UNTICKED[@]}"
   echo "exit: window closed"; } | expect_lines
 h_installer_exit

@@ -26,8 +26,8 @@ SESSION='HKLM\System\CurrentControlSet\Control\Session Manager'
 
 install() {
   h_start "$H_INSTALLER"
-  drive wait-page "Please review" click 1 wait-page "Check the components" click 1 \
-    wait-page "Setup will install" click 1 wait-text 1003 "$X_DONE" click 1 wait-exit
+  walk_default
+  drive "${WALK[@]}" click 1 wait-exit
   h_installer_exit
 }
 

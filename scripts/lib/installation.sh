@@ -1,0 +1,89 @@
+# shellcheck shell=bash
+# installation.sh - the wizard walked with its default choices, and the listing of what an
+# installation leaves: the one walk and the one listing that scripts/run.sh and the Wine
+# scenarios (tests/wine, tests/parity) share. Both give commands of the driver
+# (tests/wine/driver.cpp); the listing's are the observer's, which parity_native runs too.
+# Sourced, never run.
+
+# The pages' headers begin so, in order; the text of the last page once the installation is over.
+WALK_HEADERS=("Please review" "Check the components" "Setup will install")
+WALK_DONE="Installation completed successfully."
+
+# walk_page N - sets WALK_STEP to the driver's commands that take the wizard, walked with its
+# default choices, from page N-1 to page N (1 the licence, 4 the progress page) and wait until it
+# shows: the page's default button, then its header; on page 4, the end of the installation with
+# the text WALK_RESULT (WALK_DONE unless set).
+walk_page() {
+    case $1 in
+        1) WALK_STEP=(wait-page "${WALK_HEADERS[0]}") ;;
+        2 | 3) WALK_STEP=(click 1 wait-page "${WALK_HEADERS[$1 - 1]}") ;;
+        4) WALK_STEP=(click 1 wait-text 1003 "${WALK_RESULT:-$WALK_DONE}") ;;
+        *) echo "walk_page: no page $1" >&2; return 1 ;;
+    esac
+}
+
+# walk_default [COMMAND...] - sets WALK to the whole walk: I Agree, Next, the COMMANDs on the
+# destination page, Install, and the wait for the end of the installation. Each page's wait
+# prints "page: HEADER", the last "text 1003: TEXT".
+# shellcheck disable=SC2120 # the commands are optional
+walk_default() {
+    local page
+    WALK=()
+    for page in 1 2 3; do
+        walk_page "$page"
+        WALK+=("${WALK_STEP[@]}")
+    done
+    WALK+=("$@")
+    walk_page 4
+    WALK+=("${WALK_STEP[@]}")
+}
+
+# What an installation with the default choices leaves, as Windows names it. The installation
+# folder depends on the program: a 32-bit one on 64-bit Windows (the release, under Wine) gets
+# the 32-bit Program Files folder, and its own keys land in the 32-bit registry view.
+INSTALLED_MENU='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Tevorlyn'
+INSTALLED_VENDOR_KEY='HKLM\Software\Tevorlyn'
+INSTALLED_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tevorlyn'
+# The verb on folders and audio files, then each file type's extension and class.
+INSTALLED_CLASS_KEYS=(
+    'HKLM\Software\Classes\Directory\shell\MicroChime'
+    'HKLM\Software\Classes\SystemFileAssociations\audio\shell\MicroChime'
+    'HKLM\Software\Classes\.qtxt' 'HKLM\Software\Classes\QuietQuill.Document'
+    'HKLM\Software\Classes\.qzv' 'HKLM\Software\Classes\LockQZV.File'
+    'HKLM\Software\Classes\.fro' 'HKLM\Software\Classes\Frostbin.File'
+)
+
+# installed_folder 32|64 - the default installation folder of a program of that many bits.
+installed_folder() {
+    case $1 in
+        32) echo 'C:\Program Files (x86)\Tevorlyn' ;;
+        64) echo 'C:\Program Files\Tevorlyn' ;;
+        *) echo "installed_folder: 32 or 64, not $1" >&2; return 1 ;;
+    esac
+}
+
+# installed_listing FOLDER VIEW - sets LISTING to the observer's commands that list an
+# installation into FOLDER: the files of FOLDER and of the Start Menu folder, the installer's own
+# key and uninstall entry in registry view VIEW, and the classes, one key for both views, where
+# the 64-bit view shows them.
+installed_listing() {
+    local key
+    LISTING=(files "$1" files "$INSTALLED_MENU" view "$2" regdump "$INSTALLED_VENDOR_KEY"
+             regdump "$INSTALLED_UNINSTALL_KEY" view 64)
+    for key in "${INSTALLED_CLASS_KEYS[@]}"; do
+        LISTING+=(regdump "$key")
+    done
+}
+
+# below_c PATH - a path on drive C:, as Windows names it, relative to the drive's root folder
+# with forward slashes: where it is below a Wine prefix's drive_c.
+below_c() {
+    local path=${1#[Cc]:\\}
+    echo "${path//\\//}"
+}
+
+# installed_links DRIVE_C - one line "link NAME: TARGET" per link in the Start Menu folder below
+# DRIVE_C (a Wine prefix's drive_c), each read by Debian's lnkinfo.
+installed_links() {
+    python3 "$(dirname "${BASH_SOURCE[0]}")/../../tests/wine/e2e_helper.py" links "$1/$(below_c "$INSTALLED_MENU")"
+}

@@ -1,5 +1,6 @@
-# Settings shared by the three builds: warnings, the product's source list.
+# Settings shared by the three builds: warnings, the product's facts and source list.
 set(TEVORLYN_WARNINGS -Wall -Wextra -Werror)
+include(${PROJECT_SOURCE_DIR}/common/product.cmake)
 
 # The product without its entry point, so tests can drive the same objects.
 set(TEVORLYN_CORE_SOURCES
@@ -7,21 +8,23 @@ set(TEVORLYN_CORE_SOURCES
   shell/message_loop.cpp
   shell/prepare_setup.cpp
   shell/report_init_failure.cpp
-  shell/is_user_admin.cpp
+  common/is_user_admin.cpp
   shell/main_dialog_proc.cpp
   shell/registry_path.cpp
   shell/append_slash.cpp
   shell/absolute_path.cpp
   shell/dpi_inset.cpp
   shell/dll_search.cpp
-  shell/system32_dll_search.cpp
-  shell/text_copy.cpp
+  common/system32_dll_search.cpp
+  common/text_copy.cpp
+  common/app_path.cpp
   wizard/build_wizard.cpp
   wizard/accessible_names.cpp
   wizard/centre_window.cpp
   wizard/show_page.cpp
   wizard/page_dialog_proc.cpp
   wizard/details.cpp
+  wizard/inset_edit_rect.cpp
   wizard/space_info.cpp
   wizard/format_unsigned.cpp
   wizard/browse.cpp
@@ -77,7 +80,7 @@ function(tevorlyn_compile_res out format rcfile payload)
             "-DTEVORLYN_PAYLOAD_FILE=\\\"${payload}\\\""
             "-DTEVORLYN_MANIFEST_FILE=\\\"${TEVORLYN_MANIFEST}\\\""
             -i ${rcfile} -o ${out}
-    DEPENDS ${rcfile} ${payload} ${PROJECT_SOURCE_DIR}/resources/resource_ids.h
+    DEPENDS ${rcfile} ${payload} ${PROJECT_SOURCE_DIR}/resources/resource_ids.h ${PROJECT_SOURCE_DIR}/common/product.h
             ${PROJECT_SOURCE_DIR}/resources/app.ico ${TEVORLYN_MANIFEST} ${ARGN}
     COMMENT "windres ${out}"
     VERBATIM)

@@ -105,15 +105,14 @@ if(TEVORLYN_BUILD STREQUAL "win32")
   # The licence page shows the text whole or the build stops here, saying by how much it is over.
   list(GET TEVORLYN_PACK_FILES 0 licence)
   set(licence_limits ${PROJECT_SOURCE_DIR}/resources/setup.rc ${PROJECT_SOURCE_DIR}/shell/setup_state.h)
-  # Rows 1..8 are stamped with the pack's release time, 2026-10-01 00:00 UTC.
-  set(PACK_TIME 134352864000000000)
+  # Rows 1..8 are stamped with the pack's release time.
   set(entries)
   set(row 0)
   foreach(file IN LISTS TEVORLYN_PACK_FILES)
     if(row EQUAL 0 OR row EQUAL 9)
       list(APPEND entries ${file})
     else()
-      list(APPEND entries ${file}@${PACK_TIME})
+      list(APPEND entries ${file}@${TEVORLYN_PACK_TIME})
     endif()
     math(EXPR row "${row} + 1")
   endforeach()

@@ -6,11 +6,11 @@
 
 #include <sddl.h>
 
+#include "common/path_text.h"
+
 // Programs in the destination are run by every user and, through the uninstall entry,
 // elevated: only administrators may change them.
 static const WCHAR kDestinationAccess[] = DESTINATION_FOLDER_ACCESS;
-
-static BOOL IsSeparator(WCHAR c) { return c == L'\\' || c == L'/'; }
 
 // With `security`, every folder made gets the destination's access list, built into it on the
 // first folder that is missing; the caller gives the descriptor back. *made_last (may be null)
@@ -23,10 +23,10 @@ static BOOL MakeChain(LPCWSTR path, SECURITY_ATTRIBUTES *security, BOOL *made_la
   if (lstrlenW(path) >= MAX_PATH) return FALSE;
 
   int separators_needed, index_needed;
-  if (IsSeparator(path[0]) && IsSeparator(path[1])) {
+  if (IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
     separators_needed = 4;  // \\server\share\: the share root is the first folder tested
     index_needed = 5;
-  } else if (IsSeparator(path[0])) {
+  } else if (IsPathSeparator(path[0])) {
     separators_needed = 2;  // \folder\: not the root of the current drive
     index_needed = 2;
   } else if (path[1] == L':') {
@@ -40,7 +40,7 @@ static BOOL MakeChain(LPCWSTR path, SECURITY_ATTRIBUTES *security, BOOL *made_la
   int separators = 0;
   for (int i = 0; path[i]; ++i) {
     prefix[i] = path[i];  // the prefix stays terminated by the zeros behind it
-    if (!IsSeparator(path[i])) continue;
+    if (!IsPathSeparator(path[i])) continue;
     if (++separators < separators_needed || i < index_needed) continue;
     DWORD attributes = GetFileAttributesW(prefix);
     if (made_last) *made_last = FALSE;

@@ -8,7 +8,9 @@
 
 #include <sddl.h>
 
-#include "shell/text_copy.h"
+#include "common/pack_programs.h"
+#include "common/path_text.h"
+#include "common/text_copy.h"
 
 static const WCHAR kFolderSecurity[] = DESTINATION_OWNER DESTINATION_FOLDER_ACCESS;
 static const WCHAR kVolumeTarget[] = L"\\??\\Volume{";
@@ -46,7 +48,7 @@ static BOOL Redirects(HANDLE folder, SetupScratch *scratch) {
 static BOOL IsPackFileName(SetupState *state, LPCWSTR name) {
   WCHAR pack_name[32];
   for (DWORD i = 0; i < COMPONENT_NAME_COUNT; ++i) {
-    if (CopyText(pack_name, 32, state->component_names[i]) && AppendText(pack_name, 32, L".exe") &&
+    if (CopyText(pack_name, 32, state->component_names[i]) && AppendText(pack_name, 32, PACK_FILE_EXTENSION) &&
         lstrcmpiW(pack_name, name) == 0)
       return TRUE;
   }
@@ -64,7 +66,7 @@ static BOOL HoldsOnlyPackFiles(SetupState *state) {
   BOOL ours = TRUE;
   do {
     LPCWSTR name = found.cFileName;
-    if (name[0] == L'.' && (!name[1] || (name[1] == L'.' && !name[2]))) continue;
+    if (IsDotEntry(name)) continue;
     ours = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsPackFileName(state, name);
   } while (ours && FindNextFileW(find, &found));
   FindClose(find);

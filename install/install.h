@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include "common/pack_programs.h"
 #include "shell/setup_state.h"
 
 const DWORD INSTALL_VALUE_UNITS = 308;  // a full file path plus quotes and arguments
@@ -16,8 +17,8 @@ struct InstallValues {
   DWORD command_bytes;
 };
 
-// The longest file name appended to the destination folder: "CloakBeacon.exe".
-const int INSTALL_LONGEST_FILE_NAME = 15;
+// The longest file name appended to the destination folder.
+const int INSTALL_LONGEST_FILE_NAME = PackLongestFileName();
 
 void RunInstallStep(DWORD step);
 

@@ -1,6 +1,7 @@
 /// \file
 /// The registry entries of an installation: the MicroChime verb on folders and audio files,
 /// the three file types, "AppPath", and the uninstall entry. All under HKEY_LOCAL_MACHINE.
+#include "common/pack_programs.h"
 #include "install/install.h"
 #include "shell/shell.h"
 
@@ -11,12 +12,11 @@ struct FileType {
   LPCWSTR description;
 };
 
-static const DWORD kVerbComponent = 4;  // MicroChime
-static const FileType kFileTypes[] = {
-    {5, L".qtxt", L"QuietQuill.Document", L"QuietQuill Document"},
-    {6, L".qzv", L"LockQZV.File", L"QZV Encrypted File"},
-    {7, L".fro", L"Frostbin.File", L"Frostbin Archive"},
-};
+static const DWORD kVerbComponent = PACK_INDEX(PACK_VERB_PROGRAM);
+#define FILE_TYPE_ROW(program, extension, prog_id, description) \
+  {PACK_INDEX(program), L"" extension, L"" prog_id, L"" description},
+static const FileType kFileTypes[] = {PACK_FILE_TYPES(FILE_TYPE_ROW)};
+#undef FILE_TYPE_ROW
 
 static DWORD TextBytes(LPCWSTR text) { return (DWORD)(lstrlenW(text) + 1) * sizeof(WCHAR); }
 
@@ -26,7 +26,7 @@ static void WriteDefaultText(LPCWSTR key_path, LPCWSTR text) {
 }
 
 static void WriteVerb(SetupState *state, LPCWSTR verb, const InstallValues *values) {
-  static const WCHAR kVerbText[] = L"Play with MicroChime";
+  static const WCHAR kVerbText[] = L"Play with " PACK_NAME(PACK_VERB_PROGRAM);
   WriteDefaultText(BuildRegistryPath(state, L"Classes", L"Directory", L"shell", verb, NULL, NULL), kVerbText);
   WriteRegistryValue(BuildRegistryPath(state, L"Classes", L"Directory", L"shell", verb, L"command", NULL), NULL,
                      REG_SZ, values->command_value, values->command_bytes);
@@ -54,21 +54,20 @@ void WriteComponentRegistration(SetupState *state, DWORD component, const Instal
 }
 
 BOOL WriteAppPath(SetupState *state) {
-  return WriteRegistryValue(BuildRegistryPath(state, SETUP_VENDOR_KEY, NULL, NULL, NULL, NULL, NULL),
-                     SETUP_APP_PATH_VALUE, REG_SZ, state->install_dir, TextBytes(state->install_dir));
+  return WriteRegistryValue(PRODUCT_KEY_PATH, PRODUCT_APP_PATH_VALUE, REG_SZ, state->install_dir,
+                            TextBytes(state->install_dir));
 }
 
 BOOL WriteUninstallEntry(SetupState *state, const InstallValues *values) {
-  // Built once: the eight writes below leave the scratch area alone.
-  LPCWSTR key = BuildRegistryPath(state, L"Microsoft", L"Windows", L"CurrentVersion", L"Uninstall",
-                                  SETUP_VENDOR_KEY, NULL);
+  LPCWSTR key = PRODUCT_UNINSTALL_KEY_PATH;
   const DWORD estimated_kib = state->required_bytes >> 10;
   const DWORD yes = 1;
   // Every value is tried even after one failed; the entry counts only when all are there.
   BOOL written = WriteRegistryValue(key, L"DisplayIcon", REG_SZ, values->icon_value, values->icon_bytes);
-  written &= WriteRegistryValue(key, L"DisplayName", REG_SZ, SETUP_PRODUCT_TITLE, TextBytes(SETUP_PRODUCT_TITLE));
-  written &= WriteRegistryValue(key, L"DisplayVersion", REG_SZ, L"2610", TextBytes(L"2610"));
-  written &= WriteRegistryValue(key, L"Publisher", REG_SZ, L"Tevorlyn", TextBytes(L"Tevorlyn"));
+  written &= WriteRegistryValue(key, L"DisplayName", REG_SZ, L"" PRODUCT_TITLE, TextBytes(L"" PRODUCT_TITLE));
+  written &= WriteRegistryValue(key, L"DisplayVersion", REG_SZ, L"" PRODUCT_DISPLAY_VERSION,
+                                TextBytes(L"" PRODUCT_DISPLAY_VERSION));
+  written &= WriteRegistryValue(key, L"Publisher", REG_SZ, L"" PRODUCT_VENDOR, TextBytes(L"" PRODUCT_VENDOR));
   written &= WriteRegistryValue(key, L"UninstallString", REG_SZ, values->command_value, values->command_bytes);
   written &= WriteRegistryValue(key, L"EstimatedSize", REG_DWORD, &estimated_kib, sizeof estimated_kib);
   written &= WriteRegistryValue(key, L"NoModify", REG_DWORD, &yes, sizeof yes);

@@ -5,10 +5,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "common/pack_programs.h"
 #include "install/install.h"
 #include "resources/resource_ids.h"
 #include "shell/shell.h"
-#include "shell/text_copy.h"
+#include "common/text_copy.h"
 
 static const WCHAR kWriteFailed[] = L"ERROR: Write failed.";
 static const WCHAR kMachineRoot[] = L"HKEY_LOCAL_MACHINE\\";
@@ -25,7 +26,6 @@ static void CountFailure(SetupState *state) {
 // A registry write of the last step failed: the key's full path, then the failure under it.
 static void CountKeyFailure(SetupState *state, LPCWSTR key_path) {
   WCHAR line[SETUP_PATH_UNITS];
-  if (!key_path) key_path = L"";
   if (!CopyText(line, SETUP_PATH_UNITS, kMachineRoot) || !AppendText(line, SETUP_PATH_UNITS, key_path))
     CopyText(line, SETUP_PATH_UNITS, key_path);  // key paths are far shorter; keep the key's own
   AddDetail(state, line);
@@ -58,7 +58,7 @@ static BOOL IsTicked(SetupState *state, int control) {
 
 static void InstallShortcut(SetupState *state, LPCWSTR name) {
   CreateDirectoryChain(state->shortcut_dir);
-  BOOL named = AppendFileName(state->shortcut_dir, name, L".lnk");
+  BOOL named = AppendFileName(state->shortcut_dir, name, PACK_LINK_EXTENSION);
   AddDetail(state, state->shortcut_dir);
   if (!named || CreateShortcut(state->install_dir, state->shortcut_dir) != S_OK) CountFailure(state);
 }
@@ -69,7 +69,7 @@ static void InstallComponent(SetupState *state, DWORD component, InstallValues *
   SetDlgItemTextW(state->pages[PAGE_PROGRESS], IDC_STATUS, name);
   // A destination that cannot be held fails each write, as a folder that cannot be made does.
   BOOL held = HoldDestination(state);
-  BOOL named = AppendFileName(state->install_dir, name, L".exe");
+  BOOL named = AppendFileName(state->install_dir, name, PACK_FILE_EXTENSION);
   AddDetail(state, state->install_dir);
   // A folder too long for the name: nothing is written. A failed write gets no shortcut and no
   // registration: the file is not there.
@@ -86,11 +86,10 @@ static void InstallComponent(SetupState *state, DWORD component, InstallValues *
 static void FinishInstallation(SetupState *state, InstallValues *values) {
   if (state->required_bytes != 0) {
     // Whatever the earlier steps achieved.
-    if (!WriteAppPath(state))
-      CountKeyFailure(state, BuildRegistryPath(state, SETUP_VENDOR_KEY, NULL, NULL, NULL, NULL, NULL));
+    if (!WriteAppPath(state)) CountKeyFailure(state, PRODUCT_KEY_PATH);
     BOOL held = HoldDestination(state);
     int folder_length = lstrlenW(state->install_dir);
-    BOOL named = AppendFileName(state->install_dir, state->component_names[SETUP_LAST_STEP], L".exe");
+    BOOL named = AppendFileName(state->install_dir, state->component_names[SETUP_LAST_STEP], PACK_FILE_EXTENSION);
     if (named) state->install_dir[folder_length] = L'u';  // uninstall.exe
     AddDetail(state, state->install_dir);
     // Another program's uninstaller of the same name stays: its uninstall entry needs it.
@@ -98,8 +97,7 @@ static void FinishInstallation(SetupState *state, InstallValues *values) {
         WriteDestinationFile(state, PAYLOAD_ENTRY_COUNT - 1, FALSE) != WRITE_OK) {
       CountFailure(state);
     } else if (!BuildValues(values, state->install_dir, FALSE) || !WriteUninstallEntry(state, values)) {
-      CountKeyFailure(state, BuildRegistryPath(state, L"Microsoft", L"Windows", L"CurrentVersion", L"Uninstall",
-                                               SETUP_VENDOR_KEY, NULL));
+      CountKeyFailure(state, PRODUCT_UNINSTALL_KEY_PATH);
     }
   }
   SetDlgItemTextA(state->pages[PAGE_PROGRESS], IDC_STATUS,

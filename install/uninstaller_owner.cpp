@@ -6,7 +6,7 @@
 #include "shell/shell.h"
 
 static const WCHAR kProductKey[] = L"ProductName";
-static const WCHAR kProduct[] = SETUP_PRODUCT_TITLE;
+static const WCHAR kProduct[] = L"" PRODUCT_TITLE;
 static const WORD kVersionInfoId = 1;  // VS_VERSION_INFO
 
 static WORD ReadWord(const BYTE *p) { return (WORD)(p[0] | p[1] << 8); }

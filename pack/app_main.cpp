@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "shell/system32_dll_search.h"
+#include "common/system32_dll_search.h"
 
 #ifndef TEVORLYN_APP_NAME
 #error "build with -DTEVORLYN_APP_NAME=<program name>"

@@ -35,9 +35,9 @@ function(tevorlyn_uninstaller target)
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${TEVORLYN_WINDRES} -O coff -I ${PROJECT_SOURCE_DIR}/pack -I ${PROJECT_SOURCE_DIR}/resources
-            -i ${PROJECT_SOURCE_DIR}/pack/uninstall.rc -o ${res}
+            -I ${PROJECT_SOURCE_DIR} -i ${PROJECT_SOURCE_DIR}/pack/uninstall.rc -o ${res}
     DEPENDS ${PROJECT_SOURCE_DIR}/pack/uninstall.rc ${PROJECT_SOURCE_DIR}/pack/uninstall.manifest
-            ${PROJECT_SOURCE_DIR}/resources/app.ico
+            ${PROJECT_SOURCE_DIR}/resources/app.ico ${PROJECT_SOURCE_DIR}/common/product.h
     COMMENT "windres ${res}"
     VERBATIM)
   tevorlyn_pack_program(${target} uninstall ${TEVORLYN_UNINSTALL_SOURCES}

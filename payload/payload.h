@@ -5,11 +5,12 @@
 #include <windows.h>
 
 #include "payload/payload_numbers.h"
+#include "resources/resource_ids.h"
 
-const WORD PAYLOAD_RESOURCE_ID = 102;        // RT_RCDATA resource holding the payload
-const DWORD PAYLOAD_TABLE_SIZE = 120;        // ten rows of 12 bytes; entry 0's data starts here
+const WORD PAYLOAD_RESOURCE_ID = IDR_PAYLOAD;  // RT_RCDATA resource holding the payload
 const DWORD PAYLOAD_ENTRY_COUNT = 10;
 const DWORD PAYLOAD_ROW_SIZE = 12;
+const DWORD PAYLOAD_TABLE_SIZE = PAYLOAD_ENTRY_COUNT * PAYLOAD_ROW_SIZE;  // entry 0's data starts here
 const DWORD PAYLOAD_PROPERTIES_SIZE = 5;     // LZMA properties byte and dictionary size
 #ifndef OUTPUT_BUFFER_CAPACITY_BYTES
 // 4 MiB: the largest image that loads. Only the fuzz targets build with a smaller block, so

@@ -2,7 +2,7 @@
 /// RestrictDllSearch: later DLL loads come from System32 only, never from the download folder
 /// beside the installer, where someone may have planted one.
 #include "shell/shell.h"
-#include "shell/system32_dll_search.h"
+#include "common/system32_dll_search.h"
 
 BOOL RestrictDllSearch(void) {
   if (SearchSystem32Only()) return TRUE;

@@ -5,8 +5,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "common/app_path.h"
+#include "common/text_copy.h"
 #include "shell/shell.h"
-#include "shell/text_copy.h"
 
 static BOOL IsExistingFolder(LPCWSTR path) {
   DWORD attributes = GetFileAttributesW(path);
@@ -19,17 +20,16 @@ static BOOL PresetDefaultDestination(SetupState *state) {
     return FALSE;
   AppendSlash(state->install_dir);
   return CopyText(state->browse_path, SETUP_PATH_UNITS, state->install_dir) &&
-         AppendText(state->install_dir, SETUP_PATH_UNITS, SETUP_FOLDER_NAME);
+         AppendText(state->install_dir, SETUP_PATH_UNITS, PRODUCT_FOLDER_NAME);
 }
 
 BOOL PrepareSetup(void) {
   SetupState *state = g_setup;
   if (LoadPayload(state) != LOAD_OK) return FALSE;
 
-  LPCWSTR key = BuildRegistryPath(state, SETUP_VENDOR_KEY, NULL, NULL, NULL, NULL, NULL);
   // A stored value that is not absolute is ignored like a missing one: it would name a folder
   // that depends on where the installer happens to be started from.
-  if (ReadAppPath(key, state->install_dir) && IsAbsolutePath(state->install_dir) &&
+  if (ReadAppPath(state->install_dir, SETUP_PATH_UNITS) && IsAbsolutePath(state->install_dir) &&
       IsExistingFolder(state->install_dir) &&
       CopyText(state->browse_path, SETUP_PATH_UNITS, state->install_dir)) {
     // browse_path holds the folder exactly as stored.
@@ -41,7 +41,7 @@ BOOL PrepareSetup(void) {
   if (SHGetFolderPathW(NULL, CSIDL_COMMON_PROGRAMS, NULL, SHGFP_TYPE_CURRENT, state->shortcut_dir) != S_OK)
     return FALSE;
   AppendSlash(state->shortcut_dir);
-  if (!AppendText(state->shortcut_dir, SETUP_PATH_UNITS, SETUP_FOLDER_NAME)) return FALSE;
+  if (!AppendText(state->shortcut_dir, SETUP_PATH_UNITS, PRODUCT_FOLDER_NAME)) return FALSE;
   AppendSlash(state->shortcut_dir);
   return TRUE;
 }

@@ -1,8 +1,7 @@
 /// \file
-/// Registry helpers: key paths under "Software" built in the state's scratch area, and the
-/// bounded read of the recorded installation folder.
+/// BuildRegistryPath: key paths under "Software" built in the state's scratch area.
 #include "shell/shell.h"
-#include "shell/text_copy.h"
+#include "common/text_copy.h"
 
 LPWSTR BuildRegistryPath(SetupState *state, LPCWSTR name1, LPCWSTR name2, LPCWSTR name3, LPCWSTR name4,
                          LPCWSTR name5, LPCWSTR name6) {
@@ -16,16 +15,4 @@ LPWSTR BuildRegistryPath(SetupState *state, LPCWSTR name1, LPCWSTR name2, LPCWST
     if (!AppendText(path, units, L"\\") || !AppendText(path, units, names[i])) return NULL;
   }
   return path;
-}
-
-BOOL ReadAppPath(LPCWSTR key_path, LPWSTR destination) {
-  HKEY key;
-  if (!key_path) return FALSE;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return FALSE;
-  // Straight into the zero-filled destination, bounded well inside it, so the text that lands
-  // there is terminated even when the stored value is not.
-  DWORD bytes = SETUP_APP_PATH_MAX_BYTES;
-  LONG result = RegQueryValueExW(key, SETUP_APP_PATH_VALUE, NULL, NULL, (LPBYTE)destination, &bytes);
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS;
 }

@@ -2,13 +2,9 @@
 /// The state record's constructor and the process-wide pointer to the one instance.
 #include "shell/setup_state.h"
 
-#include "shell/component_names.h"
-
 #include <stddef.h>
 
 SetupState *g_setup = NULL;
-
-static_assert(PACK_PROGRAM_COUNT == COMPONENT_COUNT, "one component per pack program");
 
 SetupState *InitSetupState(SetupState *state) {
   // Everything from instance through entries starts zero or null; scratch is left alone
@@ -16,6 +12,6 @@ SetupState *InitSetupState(SetupState *state) {
   ZeroMemory(state, offsetof(SetupState, output));
   InitOutputBuffer(&state->output);
   for (DWORD i = 0; i < COMPONENT_COUNT; ++i) state->component_names[i] = PACK_PROGRAM_NAMES[i];
-  state->component_names[COMPONENT_COUNT] = L"Uninstall";
+  state->component_names[COMPONENT_COUNT] = PACK_UNINSTALLER_NAME;
   return state;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include "common/pack_programs.h"
 #include "payload/payload.h"
 
 const DWORD PAGE_LICENSE = 0;
@@ -18,8 +19,9 @@ const DWORD RUN_CLOSING = 3;
 
 const DWORD SETUP_PATH_UNITS = 300;     // UTF-16 units of each folder path
 const DWORD SETUP_SCRATCH_BYTES = 512;
-const DWORD COMPONENT_COUNT = 8;        // components 0..7; index 8 is the uninstaller
-const DWORD COMPONENT_NAME_COUNT = 9;
+const DWORD COMPONENT_COUNT = PACK_PROGRAM_COUNT;  // components 0..7; index 8 is the uninstaller
+const DWORD COMPONENT_NAME_COUNT = COMPONENT_COUNT + 1;
+static_assert(PAYLOAD_ENTRY_COUNT == COMPONENT_NAME_COUNT + 1, "payload rows: the licence, then a row per name");
 
 // Shared working storage: a registry key path (UTF-16), the licence copy or the space texts
 // (8-bit). Each use overwrites the previous one.

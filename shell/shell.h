@@ -4,18 +4,13 @@
 #pragma once
 #include <windows.h>
 
-#include "shell/is_user_admin.h"
+#include "common/is_user_admin.h"
+#include "common/product.h"
 #include "shell/setup_state.h"
 
-// Fixed texts of the shell.
-#define SETUP_PRODUCT_TITLE L"Tevorlyn App Pack (32-bit)"
-#define SETUP_VENDOR_KEY L"Tevorlyn"
-#define SETUP_FOLDER_NAME L"Tevorlyn"
-#define SETUP_APP_PATH_VALUE L"AppPath"
-const DWORD SETUP_APP_PATH_MAX_BYTES = 472;  // 236 UTF-16 units, terminator included
 const UINT_PTR SETUP_TIMER_ID = 1;
 const UINT SETUP_TIMER_PERIOD_MS = 125;
-const DWORD SETUP_LAST_STEP = 8;
+const DWORD SETUP_LAST_STEP = COMPONENT_COUNT;  // the uninstaller's step, after one per component
 
 // FALSE when later DLL loads could not be kept to System32: start-up then ends.
 BOOL RestrictDllSearch(void);
@@ -30,7 +25,6 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // area; null when they do not fit there (256 units, terminator included).
 LPWSTR BuildRegistryPath(SetupState *state, LPCWSTR name1, LPCWSTR name2, LPCWSTR name3, LPCWSTR name4,
                          LPCWSTR name5, LPCWSTR name6);
-BOOL ReadAppPath(LPCWSTR key_path, LPWSTR destination);
 BOOL IsAbsolutePath(LPCWSTR path);
 void AppendSlash(LPWSTR path);
 

@@ -10,7 +10,7 @@
 #include "shell/shell.h"
 
 static const char kAdminText[] = "You must be logged in as an administrator to install this software.";
-static const char kAdminCaption[] = "Tevorlyn App Pack";
+static const char kAdminCaption[] = PRODUCT_NAME;
 
 // Start-up from the common controls on, with COM initialised; ends after the message loop or
 // at the first failure.

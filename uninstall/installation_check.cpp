@@ -3,32 +3,20 @@
 /// started from elsewhere (Desktop, Downloads) would otherwise remove the registry entries and
 /// links of the real installation and strand its programs. The recorded "AppPath" is only
 /// compared with this program's own folder, never used as a place to remove things from.
-#include "shell/text_copy.h"
+#include "common/app_path.h"
+#include "common/text_copy.h"
 #include "uninstall/uninstall.h"
 
 static const WCHAR kElsewhere[] =
-    L"This copy of the uninstaller is not in the folder where Tevorlyn App Pack is installed, so nothing "
-    L"was removed.\n\nTevorlyn App Pack is installed in:\n";
+    L"This copy of the uninstaller is not in the folder where " PRODUCT_NAME " is installed, so nothing "
+    L"was removed.\n\n" PRODUCT_NAME " is installed in:\n";
 static const WCHAR kElsewhereEnd[] =
     L"\n\nTo remove it, use \"Uninstall a program\" in Control Panel, or run uninstall.exe in that folder.";
 static const WCHAR kNotRecorded[] =
-    L"No installation of Tevorlyn App Pack is recorded on this computer, so this uninstaller cannot tell "
+    L"No installation of " PRODUCT_NAME " is recorded on this computer, so this uninstaller cannot tell "
     L"which folder it may remove. Nothing was removed.";
 static const WCHAR kOwnFolderUnknown[] =
     L"The uninstaller could not find out which folder it was started from, so nothing was removed.";
-
-// "AppPath" into uninstaller->recorded: a string that fits, or FALSE.
-static BOOL ReadRecordedFolder(Uninstaller *uninstaller) {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, UNINSTALL_VENDOR_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return FALSE;
-  ZeroMemory(uninstaller->recorded, sizeof uninstaller->recorded);
-  DWORD type = REG_NONE;
-  DWORD bytes = sizeof uninstaller->recorded - sizeof(WCHAR);  // the last unit stays a terminator
-  LONG result = RegQueryValueExW(key, UNINSTALL_APP_PATH_VALUE, NULL, &type, (LPBYTE)uninstaller->recorded, &bytes);
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS && type == REG_SZ && uninstaller->recorded[0];
-}
 
 // The volume serial number and file index of a folder: what names it, however it is spelled.
 static BOOL FolderIdentity(LPCWSTR folder, BY_HANDLE_FILE_INFORMATION *info) {
@@ -53,7 +41,7 @@ BOOL CheckInstallation(Uninstaller *uninstaller, HMODULE module) {
     MessageBoxW(NULL, kOwnFolderUnknown, UNINSTALL_CAPTION, MB_OK | MB_ICONWARNING);
     return FALSE;
   }
-  if (!ReadRecordedFolder(uninstaller)) {
+  if (!ReadAppPath(uninstaller->recorded, UNINSTALL_PATH_UNITS)) {
     MessageBoxW(NULL, kNotRecorded, UNINSTALL_CAPTION, MB_OK | MB_ICONWARNING);
     return FALSE;
   }

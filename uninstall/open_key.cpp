@@ -3,7 +3,7 @@
 /// registry link and refuses a link; OpenParentKey does so for every key on the way down to an
 /// entry of the removal plan below the platform's own view roots, so that nothing the
 /// uninstaller changes is reached through a link.
-#include "shell/text_copy.h"
+#include "common/text_copy.h"
 #include "uninstall/uninstall.h"
 
 // Key paths of the plan are far shorter than this.

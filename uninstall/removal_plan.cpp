@@ -1,25 +1,31 @@
 /// \file
 /// The removal plan: the registry entries an installation writes (install/registration.cpp), in
-/// the order they are removed; the programs are named in shell/component_names.h.
+/// the order they are removed; the names, keys and file types come from common/product.h.
 #include "uninstall/uninstall.h"
+
+// One file type: its extension while it names our ProgID, then the ProgID's key.
+#define FILE_TYPE_REMOVALS(program, extension, prog_id, description)                  \
+  {REMOVE_EXTENSION_IF_OURS, PRODUCT_CLASSES_KEY_PATH L"" extension, L"" prog_id}, \
+      {REMOVE_KEY_TREE, PRODUCT_CLASSES_KEY_PATH L"" prog_id, NULL},
 
 // The verbs and ProgIDs are ours alone: they go with their subtrees. An extension key is
 // shared with whichever program holds the type now, so it goes only while it still names ours.
-const RegistryRemoval UNINSTALL_REGISTRY_ENTRIES[] = {
-    {REMOVE_KEY_TREE, L"Software\\Classes\\Directory\\shell\\MicroChime", NULL},
-    {REMOVE_KEY_TREE, L"Software\\Classes\\SystemFileAssociations\\audio\\shell\\MicroChime", NULL},
-    {REMOVE_EXTENSION_IF_OURS, L"Software\\Classes\\.qtxt", L"QuietQuill.Document"},
-    {REMOVE_KEY_TREE, L"Software\\Classes\\QuietQuill.Document", NULL},
-    {REMOVE_EXTENSION_IF_OURS, L"Software\\Classes\\.qzv", L"LockQZV.File"},
-    {REMOVE_KEY_TREE, L"Software\\Classes\\LockQZV.File", NULL},
-    {REMOVE_EXTENSION_IF_OURS, L"Software\\Classes\\.fro", L"Frostbin.File"},
-    {REMOVE_KEY_TREE, L"Software\\Classes\\Frostbin.File", NULL},
+static constexpr RegistryRemoval kPlan[] = {
+    {REMOVE_KEY_TREE, PRODUCT_CLASSES_KEY_PATH L"Directory\\shell\\" PACK_NAME(PACK_VERB_PROGRAM), NULL},
+    {REMOVE_KEY_TREE, PRODUCT_CLASSES_KEY_PATH L"SystemFileAssociations\\audio\\shell\\" PACK_NAME(PACK_VERB_PROGRAM),
+     NULL},
+    PACK_FILE_TYPES(FILE_TYPE_REMOVALS)
     // The record of the installation: last, so that it stays while anything else does. The
     // uninstall entry goes before "AppPath": an entry left behind always leads to an
     // uninstaller that still finds its installation.
-    {REMOVE_KEY_TREE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn", NULL},
-    {REMOVE_VALUE, UNINSTALL_VENDOR_KEY, UNINSTALL_APP_PATH_VALUE},
+    {REMOVE_KEY_TREE, PRODUCT_UNINSTALL_KEY_PATH, NULL},
+    {REMOVE_VALUE, PRODUCT_KEY_PATH, PRODUCT_APP_PATH_VALUE},
 };
+static constexpr DWORD kPlanEntries = sizeof kPlan / sizeof kPlan[0];
+static constexpr DWORD kRecordStart = kPlanEntries - 2;
+static_assert(kPlan[kRecordStart].kind == REMOVE_KEY_TREE && kPlan[kPlanEntries - 1].kind == REMOVE_VALUE,
+              "the plan ends with the record: the uninstall entry, then AppPath");
 
-const DWORD UNINSTALL_REGISTRY_ENTRY_COUNT = sizeof UNINSTALL_REGISTRY_ENTRIES / sizeof UNINSTALL_REGISTRY_ENTRIES[0];
-const DWORD UNINSTALL_RECORD_ENTRY_COUNT = 2;
+const RegistryRemoval *const UNINSTALL_REGISTRY_ENTRIES = kPlan;
+const DWORD UNINSTALL_REGISTRY_ENTRY_COUNT = kPlanEntries;
+const DWORD UNINSTALL_RECORD_START = kRecordStart;

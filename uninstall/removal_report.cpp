@@ -1,13 +1,13 @@
 /// \file
 /// The report at the end: what could not be removed and what goes at the next restart, each
 /// item on a line of its own, or the short note that everything went.
-#include "shell/text_copy.h"
+#include "common/text_copy.h"
 #include "uninstall/uninstall.h"
 
-static const WCHAR kFailedIntro[] = L"These items of Tevorlyn App Pack could not be removed:";
+static const WCHAR kFailedIntro[] = L"These items of " PRODUCT_NAME " could not be removed:";
 static const WCHAR kRestartIntro[] =
     L"These files are in use. They will be removed when you restart your computer:";
-static const WCHAR kRemoved[] = L"Tevorlyn App Pack was removed from your computer.";
+static const WCHAR kRemoved[] = L"" PRODUCT_NAME " was removed from your computer.";
 static const WCHAR kKept[] =
     L"The uninstaller and the entry in the list of installed programs were kept, so that you can "
     L"remove the rest later.";
@@ -52,15 +52,15 @@ void ShowOutcome(Uninstaller *uninstaller) {
   static WCHAR text[units];
   const RemovalReport *failed = &uninstaller->failed;
   const RemovalReport *at_restart = &uninstaller->at_restart;
-  BOOL fits;
+  BOOL assembled;
   if (!failed->items) {
-    fits = CopyText(text, units, kRemoved) &&
+    assembled = CopyText(text, units, kRemoved) &&
            (!at_restart->items || (AppendText(text, units, kGap) && AppendList(text, units, kRestartIntro, at_restart)));
   } else {
-    fits = CopyText(text, units, L"") && AppendList(text, units, kFailedIntro, failed) &&
+    assembled = CopyText(text, units, L"") && AppendList(text, units, kFailedIntro, failed) &&
            (!at_restart->items || (AppendText(text, units, kGap) && AppendList(text, units, kRestartIntro, at_restart))) &&
            (!uninstaller->kept_record || (AppendText(text, units, kGap) && AppendText(text, units, kKept)));
   }
-  if (!fits) CopyText(text, units, failed->items ? kFailedIntro : kRemoved);  // cannot happen: sized for both lists
+  if (!assembled) CopyText(text, units, failed->items ? kFailedIntro : kRemoved);  // cannot happen: sized for both lists
   MessageBoxW(NULL, text, UNINSTALL_CAPTION, MB_OK | (failed->items ? MB_ICONWARNING : MB_ICONINFORMATION));
 }

@@ -2,7 +2,8 @@
 /// RemoveOurFile: one file of the installation, whatever state it is in. A read-only file
 /// loses the attribute first; a file in use (a program still running, a link held open) is
 /// moved aside and removed by the system at the next restart. MoveAside picks the free name.
-#include "shell/text_copy.h"
+#include "common/path_text.h"
+#include "common/text_copy.h"
 #include "uninstall/uninstall.h"
 
 static const WCHAR kAsideSuffix[] = L".tmp";
@@ -20,24 +21,15 @@ BOOL MoveAside(Uninstaller *uninstaller, LPCWSTR folder, LPCWSTR path) {
     for (DWORD rest = n; rest; rest /= 10) ++digits;
     number[digits] = 0;
     for (DWORD rest = n, at = digits; at; rest /= 10) number[--at] = (WCHAR)(L'0' + rest % 10);
-    if (!JoinPath(uninstaller->aside, UNINSTALL_PATH_UNITS, folder, UNINSTALL_ASIDE_PREFIX, number) ||
-        !AppendText(uninstaller->aside, UNINSTALL_PATH_UNITS, kAsideSuffix))
+    if (!JoinText(uninstaller->moved_to, UNINSTALL_PATH_UNITS, folder, UNINSTALL_ASIDE_PREFIX, number) ||
+        !AppendText(uninstaller->moved_to, UNINSTALL_PATH_UNITS, kAsideSuffix))
       return FALSE;
     // Without replacing: a name already taken (by an earlier run's leftover) is passed over.
-    if (MoveFileExW(path, uninstaller->aside, 0)) return TRUE;
+    if (MoveFileExW(path, uninstaller->moved_to, 0)) return TRUE;
     DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return FALSE;
   }
   return FALSE;
-}
-
-// The file's folder, with its trailing backslash, into uninstaller->aside.
-static BOOL FolderOf(Uninstaller *uninstaller, LPCWSTR path) {
-  if (!CopyText(uninstaller->aside, UNINSTALL_PATH_UNITS, path)) return FALSE;
-  int cut = lstrlenW(uninstaller->aside);
-  while (cut > 0 && uninstaller->aside[cut - 1] != L'\\' && uninstaller->aside[cut - 1] != L'/') --cut;
-  uninstaller->aside[cut] = 0;
-  return cut > 0;
 }
 
 // A file in use: moved aside, then its removal scheduled under the name it was moved to. A file
@@ -46,12 +38,11 @@ static BOOL FolderOf(Uninstaller *uninstaller, LPCWSTR path) {
 // new file would go at the restart. It stays, and is reported as not removed.
 static BOOL ScheduleRemoval(Uninstaller *uninstaller, LPCWSTR path) {
   WCHAR folder[UNINSTALL_PATH_UNITS];
-  if (!FolderOf(uninstaller, path) || !CopyText(folder, UNINSTALL_PATH_UNITS, uninstaller->aside) ||
-      !MoveAside(uninstaller, folder, path))
+  if (!CopyText(folder, UNINSTALL_PATH_UNITS, path) || !CutToFolder(folder) || !MoveAside(uninstaller, folder, path))
     return FALSE;
-  if (MoveFileExW(uninstaller->aside, NULL, MOVEFILE_DELAY_UNTIL_REBOOT)) return TRUE;
+  if (MoveFileExW(uninstaller->moved_to, NULL, MOVEFILE_DELAY_UNTIL_REBOOT)) return TRUE;
   // Back under its own name, so that what is reported is where it is.
-  MoveFileExW(uninstaller->aside, path, 0);
+  MoveFileExW(uninstaller->moved_to, path, 0);
   return FALSE;
 }
 
@@ -68,37 +59,4 @@ void RemoveOurFile(Uninstaller *uninstaller, LPCWSTR path) {
     return;
   }
   ReportFailure(uninstaller, path, NULL);
-}
-
-static BOOL IsDotEntry(LPCWSTR name) {
-  return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
-}
-
-static BOOL IsMovedAside(LPCWSTR name) {
-  static const WCHAR prefix[] = UNINSTALL_ASIDE_PREFIX;
-  for (DWORD i = 0; i + 1 < sizeof prefix / sizeof prefix[0]; ++i)
-    if ((name[i] | 0x20) != (prefix[i] | 0x20)) return FALSE;
-  return TRUE;
-}
-
-BOOL HoldsOnlyOurs(LPCWSTR folder, LPCWSTR own_name, BOOL *listed) {
-  WCHAR pattern[UNINSTALL_PATH_UNITS];
-  *listed = FALSE;
-  if (!JoinPath(pattern, UNINSTALL_PATH_UNITS, folder, L"*", NULL)) return FALSE;
-  WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW(pattern, &found);
-  if (find == INVALID_HANDLE_VALUE) {
-    *listed = GetLastError() == ERROR_FILE_NOT_FOUND;
-    return *listed;
-  }
-  BOOL only = TRUE;
-  do {
-    LPCWSTR name = found.cFileName;
-    BOOL ours = IsDotEntry(name) || (own_name && lstrcmpiW(name, own_name) == 0) ||
-                (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsMovedAside(name));
-    if (!ours) only = FALSE;
-  } while (only && FindNextFileW(find, &found));
-  *listed = !only || GetLastError() == ERROR_NO_MORE_FILES;
-  FindClose(find);
-  return only && *listed;
 }

@@ -5,7 +5,7 @@
 
 void RemoveProgramFiles(Uninstaller *uninstaller) {
   for (LPCWSTR name : PACK_PROGRAM_NAMES) {
-    if (!JoinPath(uninstaller->path, UNINSTALL_PATH_UNITS, uninstaller->folder, name, L".exe")) {
+    if (!JoinText(uninstaller->path, UNINSTALL_PATH_UNITS, uninstaller->folder, name, PACK_FILE_EXTENSION)) {
       ReportFailure(uninstaller, uninstaller->folder, name);
       continue;
     }

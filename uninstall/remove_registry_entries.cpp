@@ -81,7 +81,7 @@ BOOL RemoveRegistryEntries(Uninstaller *uninstaller, DWORD first, DWORD end) {
     all = FALSE;
     // "HKEY_LOCAL_MACHINE\<key>", for a value followed by ", value <name>".
     BOOL is_value = entry->kind == REMOVE_VALUE;
-    if (JoinPath(uninstaller->path, UNINSTALL_PATH_UNITS, L"HKEY_LOCAL_MACHINE\\", entry->key,
+    if (JoinText(uninstaller->path, UNINSTALL_PATH_UNITS, L"HKEY_LOCAL_MACHINE\\", entry->key,
                  is_value ? L", value " : NULL))
       ReportFailure(uninstaller, uninstaller->path, is_value ? entry->detail : NULL);
     else

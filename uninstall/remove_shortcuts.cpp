@@ -11,12 +11,12 @@ void RemoveShortcuts(Uninstaller *uninstaller) {
   WCHAR menu[UNINSTALL_PATH_UNITS];
   // The shell writes at most MAX_PATH units here.
   if (SHGetFolderPathW(NULL, CSIDL_COMMON_PROGRAMS, NULL, SHGFP_TYPE_CURRENT, programs) != S_OK ||
-      !JoinPath(menu, UNINSTALL_PATH_UNITS, programs, L"\\" UNINSTALL_MENU_FOLDER L"\\", NULL)) {
-    ReportFailure(uninstaller, L"Start Menu folder " UNINSTALL_MENU_FOLDER, NULL);
+      !JoinText(menu, UNINSTALL_PATH_UNITS, programs, L"\\" PRODUCT_FOLDER_NAME L"\\", NULL)) {
+    ReportFailure(uninstaller, L"Start Menu folder " PRODUCT_FOLDER_NAME, NULL);
     return;
   }
   for (LPCWSTR name : PACK_PROGRAM_NAMES) {
-    if (!JoinPath(uninstaller->path, UNINSTALL_PATH_UNITS, menu, name, L".lnk")) {
+    if (!JoinText(uninstaller->path, UNINSTALL_PATH_UNITS, menu, name, PACK_LINK_EXTENSION)) {
       ReportFailure(uninstaller, menu, name);
       continue;
     }

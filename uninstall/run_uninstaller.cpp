@@ -5,11 +5,11 @@
 #include "uninstall/uninstall.h"
 
 static const WCHAR kNoSafeStart[] =
-    L"Tevorlyn App Pack cannot be removed on this version of Windows until its security updates are "
+    L"" PRODUCT_NAME " cannot be removed on this version of Windows until its security updates are "
     L"installed: the uninstaller cannot keep Windows from loading program libraries from unsafe places. "
     L"Install the updates from Windows Update and try again. Nothing was removed.";
 static const WCHAR kAdminText[] = L"You must be logged in as an administrator to remove this software.";
-static const WCHAR kQuestion[] = L"Remove Tevorlyn App Pack and all of its components?";
+static const WCHAR kQuestion[] = L"Remove " PRODUCT_NAME " and all of its components?";
 
 int RunUninstaller(HINSTANCE instance) {
   // First of all: a library planted beside a copy of this program must never be loaded.
@@ -30,7 +30,7 @@ int RunUninstaller(HINSTANCE instance) {
 
   RemoveProgramFiles(&uninstaller);
   RemoveShortcuts(&uninstaller);
-  const DWORD record = UNINSTALL_REGISTRY_ENTRY_COUNT - UNINSTALL_RECORD_ENTRY_COUNT;
+  const DWORD record = UNINSTALL_RECORD_START;
   RemoveRegistryEntries(&uninstaller, 0, record);
   // While anything of ours stays, so do the uninstaller and the record that leads to it, so
   // that the person can try again.

@@ -6,7 +6,7 @@
 /// installation could not go after all. ScheduleFolderRemoval: the folder goes too when
 /// nothing but our leftovers is in it now (and the system removes it only if it is empty then),
 /// and never when it is a drive's or a share's root.
-#include "shell/text_copy.h"
+#include "common/text_copy.h"
 #include "uninstall/uninstall.h"
 
 static const WCHAR kNotScheduled[] = L" (its removal at restart could not be scheduled)";
@@ -16,14 +16,14 @@ BOOL ScheduleSelfRemoval(Uninstaller *uninstaller) {
     ReportFailure(uninstaller, uninstaller->program, kNotScheduled);
     return FALSE;
   }
-  if (MoveFileExW(uninstaller->aside, NULL, MOVEFILE_DELAY_UNTIL_REBOOT)) return TRUE;
+  if (MoveFileExW(uninstaller->moved_to, NULL, MOVEFILE_DELAY_UNTIL_REBOOT)) return TRUE;
   // Back under its own name, where the uninstall entry finds it for another try.
-  MoveFileExW(uninstaller->aside, uninstaller->program, 0);
+  MoveFileExW(uninstaller->moved_to, uninstaller->program, 0);
   ReportFailure(uninstaller, uninstaller->program, kNotScheduled);
   return FALSE;
 }
 
-void RestoreSelf(Uninstaller *uninstaller) { MoveFileExW(uninstaller->aside, uninstaller->program, 0); }
+void RestoreSelf(Uninstaller *uninstaller) { MoveFileExW(uninstaller->moved_to, uninstaller->program, 0); }
 
 void ScheduleFolderRemoval(Uninstaller *uninstaller) {
   if (IsVolumeRoot(uninstaller->folder)) return;

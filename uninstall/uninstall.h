@@ -4,11 +4,13 @@
 #pragma once
 #include <windows.h>
 
-#include "shell/component_names.h"
-#include "shell/is_user_admin.h"
-#include "shell/system32_dll_search.h"
+#include "common/is_user_admin.h"
+#include "common/pack_programs.h"
+#include "common/product.h"
+#include "common/system32_dll_search.h"
+#include "common/text_copy.h"
 
-#define UNINSTALL_CAPTION L"Tevorlyn App Pack"
+#define UNINSTALL_CAPTION L"" PRODUCT_NAME
 
 const DWORD UNINSTALL_PATH_UNITS = MAX_PATH + 16;
 // Room for every line a list can hold: about thirty items of a full path each.
@@ -27,7 +29,7 @@ struct Uninstaller {
   WCHAR folder[UNINSTALL_PATH_UNITS];    // the folder holding it, with a trailing backslash
   WCHAR recorded[UNINSTALL_PATH_UNITS];  // "AppPath" as the installation recorded it
   WCHAR path[UNINSTALL_PATH_UNITS];      // scratch for the path being removed
-  WCHAR aside[UNINSTALL_PATH_UNITS];     // scratch for the name a file in use is moved to
+  WCHAR moved_to[UNINSTALL_PATH_UNITS];  // scratch for the name a file in use is moved to
   RemovalReport failed;                  // what stays
   RemovalReport at_restart;              // what the system removes at the next restart
   BOOL kept_record;                      // the uninstall entry, "AppPath" and uninstall.exe stay
@@ -47,14 +49,12 @@ struct RegistryRemoval {
 };
 
 // The removal plan: what an installation writes. The registry entries end with the record of
-// the installation ("AppPath" and the uninstall entry), which goes last and only when
+// the installation (the uninstall entry and "AppPath"), which goes last and only when
 // everything else went.
-extern const RegistryRemoval UNINSTALL_REGISTRY_ENTRIES[];
+extern const RegistryRemoval *const UNINSTALL_REGISTRY_ENTRIES;
 extern const DWORD UNINSTALL_REGISTRY_ENTRY_COUNT;
-extern const DWORD UNINSTALL_RECORD_ENTRY_COUNT;
-#define UNINSTALL_MENU_FOLDER L"Tevorlyn"
-#define UNINSTALL_VENDOR_KEY L"Software\\Tevorlyn"
-#define UNINSTALL_APP_PATH_VALUE L"AppPath"
+// The index of the record's first entry in the plan; the record runs to the plan's end.
+extern const DWORD UNINSTALL_RECORD_START;
 // Files in use are moved aside to "<prefix><n>.tmp" in their own folder before their removal
 // is scheduled, so that a file installed again under the old name before the restart stays.
 #define UNINSTALL_ASIDE_PREFIX L"tevorlyn-removed-"
@@ -65,9 +65,6 @@ extern const DWORD UNINSTALL_RECORD_ENTRY_COUNT;
 int RunUninstaller(HINSTANCE instance);
 
 BOOL FindOwnLocation(Uninstaller *uninstaller, HMODULE module);
-// Writes first, second and third one after the other into out (units in all, terminator
-// included); FALSE, with out emptied, when they do not fit. second and third may be null.
-BOOL JoinPath(LPWSTR out, DWORD units, LPCWSTR first, LPCWSTR second, LPCWSTR third);
 // Whether the folder (with its trailing backslash) is the root of a volume: a drive's or a
 // share's root in any spelling, a volume's GUID name, a mount-point folder, or a path the
 // system cannot place on a volume at all.
@@ -81,7 +78,7 @@ BOOL CheckInstallation(Uninstaller *uninstaller, HMODULE module);
 // scheduled for the restart. What can be neither is reported as failed.
 void RemoveOurFile(Uninstaller *uninstaller, LPCWSTR path);
 // Moves the file to a free "<prefix><n>.tmp" name in `folder` (which ends in a backslash);
-// the new path is left in uninstaller->aside.
+// the new path is left in uninstaller->moved_to.
 BOOL MoveAside(Uninstaller *uninstaller, LPCWSTR folder, LPCWSTR path);
 // Whether the folder holds nothing besides `own_name` and files moved aside; FALSE also when
 // it cannot be read (*listed then FALSE).

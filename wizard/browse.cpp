@@ -7,7 +7,7 @@
 
 #include "resources/resource_ids.h"
 #include "shell/shell.h"
-#include "shell/text_copy.h"
+#include "common/text_copy.h"
 #include "wizard/wizard.h"
 
 static const DWORD kFixedBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
@@ -51,7 +51,7 @@ void BrowseForDestination(void) {
   request.owner = state->pages[state->current_page];
   request.flags = 0;
   request.caption = NULL;
-  request.prompt = L"Select a destination folder for Tevorlyn App Pack.";
+  request.prompt = L"Select a destination folder for " PRODUCT_NAME ".";
   request.ok_text = NULL;
   request.path = state->browse_path;
   if (!BrowseForFolder(&request)) return;

@@ -15,13 +15,13 @@ struct PageText {
 // In the order they are set.
 static const PageText kPageTexts[] = {
     {PAGE_LICENSE, IDC_LICENSE_HEADER,
-     "Please review the license agreement before installing Tevorlyn App Pack. If you accept all terms of "
+     "Please review the license agreement before installing " PRODUCT_NAME ". If you accept all terms of "
      "the agreement, click I Agree."},
     {PAGE_COMPONENTS, IDC_COMPONENTS_HEADER,
      "Check the components you want to install and uncheck the components you don't want to install. "
      "Click Next to continue."},
     {PAGE_DESTINATION, IDC_DESTINATION_HEADER,
-     "Setup will install Tevorlyn App Pack in the following folder. To install in a different folder, click "
+     "Setup will install " PRODUCT_NAME " in the following folder. To install in a different folder, click "
      "Browse and select another folder. Click Install to start the installation."},
     {PAGE_DESTINATION, IDC_DESTINATION_GROUP, "Destination Folder"},
     {PAGE_LICENSE, IDC_NEXT, "I &Agree"},
@@ -75,7 +75,7 @@ BOOL BuildWizard(HWND frame) {
   if (!CreatePages(state, frame)) return FALSE;
   state->details_list = GetDlgItem(state->pages[PAGE_PROGRESS], IDC_DETAILS_LIST);
   InsetEditRect(GetDlgItem(state->pages[PAGE_LICENSE], IDC_LICENSE_TEXT), 6, 6);
-  SetWindowTextW(frame, SETUP_PRODUCT_TITLE);
+  SetWindowTextW(frame, L"" PRODUCT_TITLE);
   SetTexts(state);
   ShowLicenseText(state);
   NameControls(state);

@@ -1,6 +1,5 @@
 /// \file
-/// The Progress page's details list revealed in place of its button, and the licence edit's
-/// formatting-rectangle inset.
+/// ShowDetails: the Progress page's details list revealed in place of its button.
 #include "resources/resource_ids.h"
 #include "wizard/wizard.h"
 
@@ -10,12 +9,4 @@ void ShowDetails(void) {
   ShowWindow(GetDlgItem(state->pages[PAGE_PROGRESS], IDC_SHOW_DETAILS), SW_HIDE);
   ShowWindow(state->details_list, SW_SHOW);
   SetFocus(state->details_list);
-}
-
-void InsetEditRect(HWND edit, int dx, int dy) {
-  RECT rect = {0, 0, 0, 0};
-  SendMessageW(edit, EM_GETRECT, 0, (LPARAM)&rect);
-  rect.left += dx;
-  rect.top += dy;
-  SendMessageW(edit, EM_SETRECT, 0, (LPARAM)&rect);
 }

@@ -6,9 +6,9 @@
 #include "wizard/wizard.h"
 
 static const ULONGLONG kNoAnswer = ~0ull;
-static const char kRequiredLabel[] = "Space required:  ";  // 17 characters, numbers start behind them
+static const char kRequiredLabel[] = "Space required:  ";  // the numbers start behind it
 static const char kAvailableOverlay[] = "available: ";    // written over the label from character 6
-static const int kLabelLength = 17;
+static const int kLabelLength = sizeof kRequiredLabel - 1;
 static const int kOverlayAt = 6;
 
 static DWORD RequiredBytes(const SetupState *state) {
@@ -63,7 +63,7 @@ void UpdateSpaceInfo(SetupState *state) {
 
   // Compared in bytes, strictly; 4 GiB or more (and no answer at all) never blocks. A folder
   // too long for the file names behind it would only make every write fail: it blocks too.
-  DWORD fits = available < (1ull << 32) ? (DWORD)available : 0xFFFFFFFFu;
-  EnableWindow(GetDlgItem(page, IDC_NEXT), state->required_bytes != 0 && state->required_bytes < fits &&
+  DWORD available_capped = available < (1ull << 32) ? (DWORD)available : 0xFFFFFFFFu;
+  EnableWindow(GetDlgItem(page, IDC_NEXT), state->required_bytes != 0 && state->required_bytes < available_capped &&
                                                DestinationFits(state->install_dir));
 }

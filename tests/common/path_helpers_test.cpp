@@ -5,7 +5,7 @@
 #include "support/test_support.h"
 #include "install/install.h"
 #include "shell/shell.h"
-#include "shell/text_copy.h"
+#include "common/text_copy.h"
 #include "wizard/wizard.h"
 
 namespace {

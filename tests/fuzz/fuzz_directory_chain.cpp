@@ -12,6 +12,7 @@
 
 #include <winsim_test.h>
 
+#include "common/path_text.h"
 #include "install/install.h"
 
 namespace {
@@ -30,15 +31,13 @@ void FreshWorld() {
   winsim::WriteWholeFile("C:\\Work\\file", {'x'});  // makes the folder without CreateDirectoryW
 }
 
-bool IsSeparator(WCHAR c) { return c == L'\\' || c == L'/'; }
-
 // How the path begins decides which prefixes ending in a separator are folders to make: the
 // separators passed (this one included) and this separator's index must reach these limits.
 // Roots of drives and shares, and the server part of a UNC path, are not made.
 void Limits(const std::vector<WCHAR> &path, int *separators, size_t *index) {
-  if (IsSeparator(path[0]) && IsSeparator(path[1])) {
+  if (IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
     *separators = 4, *index = 5;
-  } else if (IsSeparator(path[0])) {
+  } else if (IsPathSeparator(path[0])) {
     *separators = 2, *index = 2;
   } else if (path[0] && path[1] == L':') {
     *separators = 2, *index = 4;
@@ -54,7 +53,7 @@ std::vector<std::vector<WCHAR>> FoldersToMake(const std::vector<WCHAR> &path) {
   Limits(path, &separators_needed, &index_needed);
   std::vector<std::vector<WCHAR>> folders;
   for (size_t i = 0; path[i]; ++i) {
-    if (!IsSeparator(path[i])) continue;
+    if (!IsPathSeparator(path[i])) continue;
     if (++separators < separators_needed || i < index_needed) continue;
     folders.emplace_back(path.begin(), path.begin() + i + 1);
     folders.back().push_back(0);

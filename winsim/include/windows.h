@@ -12,4 +12,4 @@
 #include "winsim/gdi.h"
 #include "winsim/registry.h"
 #include "winsim/security.h"
-#include "winsim/uninstall_support.h"
+#include "winsim/kernel_files.h"

@@ -1,6 +1,6 @@
 /// \file
-/// KERNEL32 calls the uninstaller needs beyond the installer's subset: its own module path,
-/// moves and removals scheduled for the next restart, folder listing, and file identity.
+/// KERNEL32 file calls beyond kernel.h: the module path, moves and removals scheduled for the
+/// next restart, folder listing, file identity, and reparse points opened as themselves.
 #pragma once
 
 #include "winsim/types.h"

@@ -1,6 +1,6 @@
 /// \file
 /// SearchSystem32Only: SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32), where it exists.
-#include "shell/system32_dll_search.h"
+#include "common/system32_dll_search.h"
 
 typedef BOOL(WINAPI *SetDefaultDllDirectoriesProc)(DWORD flags);
 

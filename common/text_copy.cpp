@@ -1,6 +1,6 @@
 /// \file
-/// CopyText and AppendText: all or nothing, within the buffer's capacity in UTF-16 units.
-#include "shell/text_copy.h"
+/// CopyText, AppendText and JoinText: all or nothing, within the buffer's capacity in UTF-16 units.
+#include "common/text_copy.h"
 
 static SIZE_T TextLength(LPCWSTR text, SIZE_T limit) {
   SIZE_T n = 0;
@@ -26,4 +26,14 @@ BOOL AppendText(LPWSTR destination, SIZE_T capacity, LPCWSTR source) {
   SIZE_T used = TextLength(destination, capacity);
   if (used >= capacity) return FALSE;  // no terminator inside the buffer: not text to extend
   return PutText(destination, capacity, used, source);
+}
+
+BOOL JoinText(LPWSTR destination, SIZE_T capacity, LPCWSTR first, LPCWSTR second, LPCWSTR third) {
+  // Measured whole first: a join that does not fit leaves the buffer as it was, as a copy does.
+  SIZE_T length = TextLength(first, capacity);
+  if (second) length += TextLength(second, capacity);
+  if (third) length += TextLength(third, capacity);
+  if (length >= capacity) return FALSE;
+  return CopyText(destination, capacity, first) && (!second || AppendText(destination, capacity, second)) &&
+         (!third || AppendText(destination, capacity, third));
 }

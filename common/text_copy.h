@@ -9,3 +9,6 @@
 BOOL CopyText(LPWSTR destination, SIZE_T capacity, LPCWSTR source);
 // Appends source to the text already in destination[capacity].
 BOOL AppendText(LPWSTR destination, SIZE_T capacity, LPCWSTR source);
+// Writes first, then second and third when given, one after the other into
+// destination[capacity], terminator included.
+BOOL JoinText(LPWSTR destination, SIZE_T capacity, LPCWSTR first, LPCWSTR second, LPCWSTR third);

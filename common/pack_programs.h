@@ -1,0 +1,45 @@
+/// \file
+/// The pack's programs as the code uses them: their names in payload order, an index per
+/// program, and lengths derived from the names. The list itself is in common/product.h.
+#pragma once
+#include <windows.h>
+
+#include "common/product.h"
+
+// PACK_NAME(Zirvex) is L"Zirvex"; PACK_INDEX(Zirvex) is Zirvex's place in the list. A name
+// that is not in the list does not compile.
+#define PACK_NAME(program) PACK_NAME_OF_(program)
+#define PACK_NAME_OF_(program) L"" #program
+#define PACK_INDEX(program) PACK_INDEX_OF_(program)
+#define PACK_INDEX_OF_(program) PACK_INDEX_##program
+
+#define PACK_INDEX_ENTRY_(program) PACK_INDEX_##program,
+enum PackProgramIndex { PACK_PROGRAMS(PACK_INDEX_ENTRY_) PACK_PROGRAM_END_ };
+#undef PACK_INDEX_ENTRY_
+
+const DWORD PACK_PROGRAM_COUNT = PACK_PROGRAM_END_;
+
+#define PACK_NAME_ENTRY_(program) PACK_NAME(program),
+inline constexpr LPCWSTR PACK_PROGRAM_NAMES[PACK_PROGRAM_COUNT] = {PACK_PROGRAMS(PACK_NAME_ENTRY_)};
+#undef PACK_NAME_ENTRY_
+
+// The uninstaller's name beside the programs' (its file is written as "uninstall.exe").
+#define PACK_UNINSTALLER_NAME L"Uninstall"
+#define PACK_FILE_EXTENSION L".exe"
+// The extension of the programs' Start Menu links.
+#define PACK_LINK_EXTENSION L".lnk"
+
+constexpr int PackTextLength(LPCWSTR text) {
+  int n = 0;
+  while (text[n]) ++n;
+  return n;
+}
+
+// The longest file name an installation puts into its folder: a program's name and ".exe", or
+// the uninstaller's.
+constexpr int PackLongestFileName() {
+  int longest = PackTextLength(PACK_UNINSTALLER_NAME);
+  for (LPCWSTR name : PACK_PROGRAM_NAMES)
+    if (PackTextLength(name) > longest) longest = PackTextLength(name);
+  return longest + PackTextLength(PACK_FILE_EXTENSION);
+}

@@ -29,17 +29,28 @@ inline constexpr LPCWSTR PACK_PROGRAM_NAMES[PACK_PROGRAM_COUNT] = {PACK_PROGRAMS
 // The extension of the programs' Start Menu links.
 #define PACK_LINK_EXTENSION L".lnk"
 
+// A file the uninstaller cannot delete (a program still running) is moved aside in its folder
+// to "<prefix><n><suffix>", n from 1 to PACK_ASIDE_TRIES, and removed at the next restart.
+#define PACK_ASIDE_PREFIX L"tevorlyn-removed-"
+#define PACK_ASIDE_SUFFIX L".tmp"
+const DWORD PACK_ASIDE_TRIES = 1000;
+
 constexpr int PackTextLength(LPCWSTR text) {
   int n = 0;
   while (text[n]) ++n;
   return n;
 }
 
-// The longest file name an installation puts into its folder: a program's name and ".exe", or
-// the uninstaller's.
+constexpr int PackDigits(DWORD n) { return n < 10 ? 1 : 1 + PackDigits(n / 10); }
+
+// The longest file name an installation's folder comes to hold: a program's name and ".exe",
+// the uninstaller's, or a name that the uninstaller moves a file in use aside to. A folder
+// that leaves room for it below MAX_PATH can be installed and removed again.
 constexpr int PackLongestFileName() {
   int longest = PackTextLength(PACK_UNINSTALLER_NAME);
   for (LPCWSTR name : PACK_PROGRAM_NAMES)
     if (PackTextLength(name) > longest) longest = PackTextLength(name);
-  return longest + PackTextLength(PACK_FILE_EXTENSION);
+  longest += PackTextLength(PACK_FILE_EXTENSION);
+  const int aside = PackTextLength(PACK_ASIDE_PREFIX) + PackDigits(PACK_ASIDE_TRIES) + PackTextLength(PACK_ASIDE_SUFFIX);
+  return aside > longest ? aside : longest;
 }

@@ -6,7 +6,7 @@
 #include "uninstall/uninstall.h"
 
 static BOOL IsMovedAside(LPCWSTR name) {
-  static const WCHAR prefix[] = UNINSTALL_ASIDE_PREFIX;
+  static const WCHAR prefix[] = PACK_ASIDE_PREFIX;
   for (DWORD i = 0; i + 1 < sizeof prefix / sizeof prefix[0]; ++i)
     if ((name[i] | 0x20) != (prefix[i] | 0x20)) return FALSE;
   return TRUE;

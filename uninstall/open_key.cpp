@@ -9,10 +9,14 @@
 // Key paths of the plan are far shorter than this.
 const DWORD KEY_PATH_UNITS = 256;
 
-// Whether the key, opened as itself, is a registry link (its "SymbolicLinkValue" is REG_LINK).
-static BOOL IsLink(HKEY key) {
+// Whether the key, opened as itself, may be a registry link: its "SymbolicLinkValue" is REG_LINK,
+// or the marker could not be read at all. Only a marker that is known to be absent (or not a
+// link's) makes the key safe to change as itself.
+static BOOL MayBeLink(HKEY key) {
   DWORD type = REG_NONE;
-  return RegQueryValueExW(key, L"SymbolicLinkValue", NULL, &type, NULL, NULL) == ERROR_SUCCESS && type == REG_LINK;
+  LONG result = RegQueryValueExW(key, L"SymbolicLinkValue", NULL, &type, NULL, NULL);
+  if (result == ERROR_FILE_NOT_FOUND) return FALSE;
+  return result != ERROR_SUCCESS || type == REG_LINK;
 }
 
 LONG OpenKeyAsItself(HKEY parent, LPCWSTR name, REGSAM access, HKEY *key) {
@@ -21,7 +25,7 @@ LONG OpenKeyAsItself(HKEY parent, LPCWSTR name, REGSAM access, HKEY *key) {
   LONG result = RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, access | KEY_QUERY_VALUE, &opened);
   if (result != ERROR_SUCCESS) return result;
   // Anything done through a link (a deletion by name above all) would reach the key it points at.
-  if (IsLink(opened)) {
+  if (MayBeLink(opened)) {
     RegCloseKey(opened);
     return ERROR_ACCESS_DENIED;
   }

@@ -6,23 +6,20 @@
 #include "common/text_copy.h"
 #include "uninstall/uninstall.h"
 
-static const WCHAR kAsideSuffix[] = L".tmp";
-// Plenty for the files of one installation and the leftovers of earlier runs.
-static const DWORD kAsideTries = 1000;
 
 static BOOL IsInUse(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
 }
 
 BOOL MoveAside(Uninstaller *uninstaller, LPCWSTR folder, LPCWSTR path) {
-  for (DWORD n = 1; n <= kAsideTries; ++n) {
+  for (DWORD n = 1; n <= PACK_ASIDE_TRIES; ++n) {
     WCHAR number[12];
     DWORD digits = 0;
     for (DWORD rest = n; rest; rest /= 10) ++digits;
     number[digits] = 0;
     for (DWORD rest = n, at = digits; at; rest /= 10) number[--at] = (WCHAR)(L'0' + rest % 10);
-    if (!JoinText(uninstaller->moved_to, UNINSTALL_PATH_UNITS, folder, UNINSTALL_ASIDE_PREFIX, number) ||
-        !AppendText(uninstaller->moved_to, UNINSTALL_PATH_UNITS, kAsideSuffix))
+    if (!JoinText(uninstaller->moved_to, UNINSTALL_PATH_UNITS, folder, PACK_ASIDE_PREFIX, number) ||
+        !AppendText(uninstaller->moved_to, UNINSTALL_PATH_UNITS, PACK_ASIDE_SUFFIX))
       return FALSE;
     // Without replacing: a name already taken (by an earlier run's leftover) is passed over.
     if (MoveFileExW(path, uninstaller->moved_to, 0)) return TRUE;

@@ -55,9 +55,6 @@ extern const RegistryRemoval *const UNINSTALL_REGISTRY_ENTRIES;
 extern const DWORD UNINSTALL_REGISTRY_ENTRY_COUNT;
 // The index of the record's first entry in the plan; the record runs to the plan's end.
 extern const DWORD UNINSTALL_RECORD_START;
-// Files in use are moved aside to "<prefix><n>.tmp" in their own folder before their removal
-// is scheduled, so that a file installed again under the old name before the restart stays.
-#define UNINSTALL_ASIDE_PREFIX L"tevorlyn-removed-"
 
 // The whole run: the DLL search restriction, the Administrators check, the installation
 // check, the question, the removal and its report. The result is the process's exit code,

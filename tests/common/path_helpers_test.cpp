@@ -74,11 +74,12 @@ TEST(DpiInset, Table) {
 }
 
 TEST(DestinationFits, LongestFileNameMustStayBelowMaxPath) {
-  // "CloakBeacon.exe" is 15 characters: a folder of 244 gives a 259-character path.
-  std::string fits = "C:\\" + std::string(240, 'f') + "\\";
-  ASSERT_EQ(244u, fits.size());
+  // The longest name the folder comes to hold is one the uninstaller moves a file in use aside
+  // to, "tevorlyn-removed-1000.tmp" (25 characters): a folder of 234 gives a 259-character path.
+  std::string fits = "C:\\" + std::string(230, 'f') + "\\";
+  ASSERT_EQ(234u, fits.size());
   EXPECT_TRUE(DestinationFits(W(fits).data()));
-  EXPECT_FALSE(DestinationFits(W(fits.substr(0, 243) + "g\\").data()));
+  EXPECT_FALSE(DestinationFits(W(fits.substr(0, 233) + "g\\").data()));
   EXPECT_TRUE(DestinationFits(W("C:\\Program Files\\Tevorlyn\\").data()));
 }
 

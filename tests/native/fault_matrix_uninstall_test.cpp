@@ -21,7 +21,6 @@ using namespace uninstall_fixture;
 using fault_matrix::Injection;
 
 const std::string kVendorKey = "HKLM\\Software\\Tevorlyn";
-const std::string kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
 // The platform's own record of what goes at the next restart: written by MoveFileExW, not ours.
 const std::string kSystemKeys = "HKLM\\System";
 

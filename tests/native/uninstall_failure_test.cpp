@@ -11,7 +11,6 @@ namespace {
 
 using namespace uninstall_fixture;
 
-const std::string kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
 const std::string kNotScheduled = " (its removal at restart could not be scheduled)";
 const std::string kKeptNote =
     "The uninstaller and the entry in the list of installed programs were kept, so that you can remove the rest "

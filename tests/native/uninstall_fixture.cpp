@@ -23,6 +23,7 @@ const std::string kAside = kFolder + "tevorlyn-removed-1.tmp";
 const std::string kQuestion = "Remove Tevorlyn App Pack and all of its components?";
 const std::string kRemoved = "Tevorlyn App Pack was removed from your computer.";
 const std::string kFailedIntro = "These items of Tevorlyn App Pack could not be removed:";
+const std::string kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
 
 void FreshMachine() {
   winsim::Reset();
@@ -42,8 +43,8 @@ void Install(std::vector<Step> on_components) {
   ExpectCleanEnd(InstallAsChosen(choices).outcome);
 }
 
-std::vector<winsim::MessageBoxRecord> Uninstall(std::vector<int> answers) {
-  winsim::SetModulePath(kProgram);
+std::vector<winsim::MessageBoxRecord> Uninstall(std::vector<int> answers, const std::string &program) {
+  winsim::SetModulePath(program);
   for (int answer : answers) winsim::AnswerNextMessageBox(answer);
   size_t before = winsim::MessageBoxes().size();
   size_t handles = winsim::OpenHandleCount();  // a test may hold a file open

@@ -18,6 +18,7 @@ extern const std::string kAside;    // where the running uninstaller moves itsel
 extern const std::string kQuestion;
 extern const std::string kRemoved;
 extern const std::string kFailedIntro;
+extern const std::string kUninstallKey;  // the uninstall entry, as winsim names keys
 
 // A fresh world whose registry already holds what the platform and other programs keep in the
 // keys an installation writes into (so that removing ours must leave exactly this).
@@ -26,9 +27,9 @@ void FreshMachine();
 // An installation through the installer's WinMain, with these moves on the Components page.
 void Install(std::vector<scenario::Step> on_components = {});
 
-// One run of RunUninstaller as kProgram, the boxes answered in order. Returns the boxes it
+// One run of RunUninstaller as program, the boxes answered in order. Returns the boxes it
 // showed. Checks that it ended with exit code 0 and left nothing open.
-std::vector<winsim::MessageBoxRecord> Uninstall(std::vector<int> answers);
+std::vector<winsim::MessageBoxRecord> Uninstall(std::vector<int> answers, const std::string &program = kProgram);
 
 // The next restart: the scheduled removals are carried out (files go, folders go when empty).
 void Restart();

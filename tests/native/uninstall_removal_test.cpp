@@ -233,4 +233,28 @@ TEST(Uninstall, InstallingAgainGivesACompleteInstallation) {
   }
 }
 
+// The longest folder the installer accepts is recorded whole, and the uninstaller started there
+// finds its record, moves itself aside and removes everything.
+TEST(Uninstall, AnInstallationInTheLongestAcceptedFolderIsRemoved) {
+  FreshMachine();
+  winsim::AddDrive('D', 1ull << 30);
+  const std::string parent = "D:\\" + std::string(120, 'a');
+  const std::string picked = parent + "\\" + std::string(109, 'b');  // 233 characters, 234 with its backslash
+  ASSERT_TRUE(CreateDirectoryW(winsim::Wide(parent).data(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(winsim::Wide(picked).data(), nullptr));
+  winsim::ScriptPicker({winsim::PickerKind::Folder, picked});
+  scenario::Choices choices;
+  choices.browse = true;
+  scenario::Walk walk = scenario::InstallAsChosen(choices);
+  scenario::ExpectCleanEnd(walk.outcome);
+  ASSERT_EQ("Installation completed successfully.", walk.status);
+  const std::string folder = picked + "\\";
+  ASSERT_EQ(folder, SzValue("HKLM\\Software\\Tevorlyn", "AppPath"));
+  ASSERT_EQ(9u, FilesBelow(folder).size());
+
+  ExpectQuestionThen(Uninstall({IDYES}, folder + "uninstall.exe"), kRemoved, MB_ICONINFORMATION);
+  EXPECT_EQ(std::vector<std::string>{folder + "tevorlyn-removed-1.tmp"}, FilesBelow(folder));
+  EXPECT_FALSE(winsim::RegistryKeyExists(kUninstallKey));
+}
+
 }  // namespace

@@ -14,7 +14,6 @@ namespace {
 using namespace uninstall_fixture;
 
 const std::string kTree = "C:\\Program Files\\Tevorlyn";
-const std::string kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
 const std::string kRestartIntro = "These files are in use. They will be removed when you restart your computer:";
 
 // A file that cannot simply be deleted still goes: read-only ones lose the attribute, ones in
@@ -288,6 +287,7 @@ TEST(UninstallSafety, RegistryLinksAreNotFollowed) {
     const char *name;
     std::string link;  // made a link to HKLM\Software\Victim
     std::string report_line;
+    bool marker_unreadable = false;  // reading a key's link marker fails
   } cases[] = {
       {"below a ProgID", "HKLM\\Software\\Classes\\LockQZV.File\\shell\\Evil",
        "HKEY_LOCAL_MACHINE\\Software\\Classes\\LockQZV.File"},
@@ -298,6 +298,9 @@ TEST(UninstallSafety, RegistryLinksAreNotFollowed) {
       {"a verb's grandparent", "HKLM\\Software\\Classes\\SystemFileAssociations\\audio",
        "HKEY_LOCAL_MACHINE\\Software\\Classes\\SystemFileAssociations\\audio\\shell\\MicroChime"},
       {"an extension key itself", "HKLM\\Software\\Classes\\.qtxt", "HKEY_LOCAL_MACHINE\\Software\\Classes\\.qtxt"},
+      // A key whose marker cannot be read is not known to be no link.
+      {"an extension key whose link marker cannot be read", "HKLM\\Software\\Classes\\.qtxt",
+       "HKEY_LOCAL_MACHINE\\Software\\Classes\\.qtxt", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -310,6 +313,7 @@ TEST(UninstallSafety, RegistryLinksAreNotFollowed) {
     winsim::SetRegistryValue("HKLM\\Software\\Victim\\shell\\MicroChime\\command", "", REG_SZ,
                              winsim::SzBytes("v.exe"));
     winsim::CreateRegistryLink(c.link, "Software\\Victim");
+    if (c.marker_unreadable) winsim::FailPath("RegQueryValueExW", "SymbolicLinkValue", ERROR_ACCESS_DENIED);
     const std::string victim = winsim::RegistryDump("HKLM\\Software\\Victim");
     std::vector<winsim::MessageBoxRecord> boxes = Uninstall({IDYES});
     ASSERT_EQ(2u, boxes.size());

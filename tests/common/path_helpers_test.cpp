@@ -117,4 +117,36 @@ TEST(TextCopy, BoundedAllOrNothing) {
   }
 }
 
+// A join is measured whole before anything is written: one that does not fit leaves the buffer
+// as it was, even when its first parts would fit.
+TEST(TextCopy, JoinAllOrNothing) {
+  struct Case {
+    const char *first, *second, *third;  // nullptr: not given
+    size_t capacity;
+    bool fits;
+    const char *out;
+  } cases[] = {
+      {"ab", "cd", nullptr, 5, true, "abcd"},
+      {"ab", "cd", "e", 6, true, "abcde"},
+      {"ab", nullptr, "e", 4, true, "abe"},
+      {"ab", "cd", "e", 5, false, "xxxxxxx"},
+      {"abc", nullptr, nullptr, 3, false, "xxxxxxx"},
+      {"", "", "", 1, true, ""},
+      {"a", nullptr, nullptr, 0, false, "xxxxxxx"},
+  };
+  for (const Case &c : cases) {
+    WCHAR buffer[8];
+    for (WCHAR &unit : buffer) unit = L'x';
+    buffer[7] = 0;
+    std::vector<WCHAR> first = W(c.first), second = W(c.second ? c.second : ""), third = W(c.third ? c.third : "");
+    BOOL fits = JoinText(buffer, c.capacity, first.data(), c.second ? second.data() : nullptr,
+                         c.third ? third.data() : nullptr);
+    std::string row = std::string(c.first) + " + " + (c.second ? c.second : "-") + " + " + (c.third ? c.third : "-") +
+                      " into " + std::to_string(c.capacity);
+    EXPECT_EQ(c.fits, fits != FALSE) << row;
+    EXPECT_EQ(c.out, U8(buffer)) << row;
+    for (size_t i = c.capacity; i < 7; ++i) EXPECT_EQ(L'x', buffer[i]) << row << ": written past the capacity";
+  }
+}
+
 }  // namespace

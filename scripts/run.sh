@@ -120,7 +120,18 @@ show_installed() {
   folder=$(installed_folder "$view")
   log "what was installed: the files in $folder and the Start Menu folder, the installer's own key and uninstall entry in the $view-bit view, the shared file types and verbs, the links (read with lnkinfo)"
   installed_listing "$folder" "$view"
-  drive "${LISTING[@]}"
+  # Into a file, never a pipe: a Wine service started along the way keeps the output open.
+  local listed="$root/build/run-listing.txt" line secs
+  drive "${LISTING[@]}" >"$listed"
+  # The listing gives last-write times as FILETIME (100 ns units since 1601), as the parity
+  # check compares them; a person reads them as dates.
+  while IFS= read -r line; do
+    if [[ $line =~ ^(.*last\ write\ )([0-9]+)$ ]]; then
+      secs=$((BASH_REMATCH[2] / 10000000 - 11644473600))
+      line="${BASH_REMATCH[1]}$(date -u -d "@$secs" '+%Y-%m-%d %H:%M:%S UTC')"
+    fi
+    printf '%s\n' "$line"
+  done <"$listed"
   installed_links "$WINEPREFIX/drive_c"
 }
 

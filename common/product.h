@@ -8,8 +8,16 @@
 #define PRODUCT_NAME "Tevorlyn App Pack"           /* captions and messages */
 #define PRODUCT_TITLE "Tevorlyn App Pack (32-bit)" /* window title, DisplayName, ProductName */
 #define PRODUCT_VENDOR "Tevorlyn"                  /* Publisher, CompanyName */
-#define PRODUCT_VERSION_TEXT "26.10.0.0"
-#define PRODUCT_DISPLAY_VERSION "2610"
+/* The version's two numbers; the version resources' fixed part and every version text are
+   made from them. */
+#define PRODUCT_VERSION_MAJOR 26
+#define PRODUCT_VERSION_MINOR 10
+#define PRODUCT_TEXT_OF_(x) #x
+#define PRODUCT_TEXT_OF(x) PRODUCT_TEXT_OF_(x)
+#define PRODUCT_VERSION_NUMBERS PRODUCT_VERSION_MAJOR, PRODUCT_VERSION_MINOR, 0, 0
+#define PRODUCT_VERSION_SHORT PRODUCT_TEXT_OF(PRODUCT_VERSION_MAJOR) "." PRODUCT_TEXT_OF(PRODUCT_VERSION_MINOR)
+#define PRODUCT_VERSION_TEXT PRODUCT_VERSION_SHORT ".0.0"
+#define PRODUCT_DISPLAY_VERSION PRODUCT_TEXT_OF(PRODUCT_VERSION_MAJOR) PRODUCT_TEXT_OF(PRODUCT_VERSION_MINOR)
 
 /* The folder below Program Files and below the Start Menu's programs. */
 #define PRODUCT_FOLDER_NAME L"Tevorlyn"
@@ -19,6 +27,13 @@
 #define PRODUCT_APP_PATH_VALUE L"AppPath"
 #define PRODUCT_UNINSTALL_KEY_PATH L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" PRODUCT_KEY_NAME
 #define PRODUCT_CLASSES_KEY_PATH L"Software\\Classes\\"
+/* Below Classes, the verb goes to folders (Directory\shell) and to audio files
+   (SystemFileAssociations\audio\shell); the installer and the uninstaller's plan build both
+   paths from these names. */
+#define PRODUCT_FOLDER_CLASS L"Directory"
+#define PRODUCT_AUDIO_CLASSES L"SystemFileAssociations"
+#define PRODUCT_AUDIO_CLASS L"audio"
+#define PRODUCT_VERBS_KEY L"shell"
 
 /* The eight programs, in the order of the payload and the Components page; kept on one line,
    where the build reads it. */

@@ -27,14 +27,17 @@ static void WriteDefaultText(LPCWSTR key_path, LPCWSTR text) {
 
 static void WriteVerb(SetupState *state, LPCWSTR verb, const InstallValues *values) {
   static const WCHAR kVerbText[] = L"Play with " PACK_NAME(PACK_VERB_PROGRAM);
-  WriteDefaultText(BuildRegistryPath(state, L"Classes", L"Directory", L"shell", verb, NULL, NULL), kVerbText);
-  WriteRegistryValue(BuildRegistryPath(state, L"Classes", L"Directory", L"shell", verb, L"command", NULL), NULL,
-                     REG_SZ, values->command_value, values->command_bytes);
-  WriteDefaultText(BuildRegistryPath(state, L"Classes", L"SystemFileAssociations", L"audio", L"shell", verb, NULL),
+  WriteDefaultText(BuildRegistryPath(state, L"Classes", PRODUCT_FOLDER_CLASS, PRODUCT_VERBS_KEY, verb, NULL, NULL),
                    kVerbText);
   WriteRegistryValue(
-      BuildRegistryPath(state, L"Classes", L"SystemFileAssociations", L"audio", L"shell", verb, L"command"), NULL,
+      BuildRegistryPath(state, L"Classes", PRODUCT_FOLDER_CLASS, PRODUCT_VERBS_KEY, verb, L"command", NULL), NULL,
       REG_SZ, values->command_value, values->command_bytes);
+  WriteDefaultText(BuildRegistryPath(state, L"Classes", PRODUCT_AUDIO_CLASSES, PRODUCT_AUDIO_CLASS, PRODUCT_VERBS_KEY,
+                                     verb, NULL),
+                   kVerbText);
+  WriteRegistryValue(BuildRegistryPath(state, L"Classes", PRODUCT_AUDIO_CLASSES, PRODUCT_AUDIO_CLASS,
+                                       PRODUCT_VERBS_KEY, verb, L"command"),
+                     NULL, REG_SZ, values->command_value, values->command_bytes);
 }
 
 static void WriteFileType(SetupState *state, const FileType *type, const InstallValues *values) {

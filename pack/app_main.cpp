@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "common/product.h"
 #include "common/system32_dll_search.h"
 
 #ifndef TEVORLYN_APP_NAME
@@ -16,7 +17,7 @@ namespace {
 
 const wchar_t kAppName[] = TEVORLYN_WIDE(TEVORLYN_APP_NAME);
 const wchar_t kClassPrefix[] = L"TevorlynAppPack.";
-const wchar_t kVersion[] = L"26.10";
+const wchar_t kVersion[] = L"" PRODUCT_VERSION_SHORT;
 
 // Started through verbs and file types, with a document's folder as the current folder: later
 // DLL loads come from System32 only, never from there. Where Vista and 7 lack the call's update

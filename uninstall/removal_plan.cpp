@@ -8,12 +8,15 @@
   {REMOVE_EXTENSION_IF_OURS, PRODUCT_CLASSES_KEY_PATH L"" extension, L"" prog_id}, \
       {REMOVE_KEY_TREE, PRODUCT_CLASSES_KEY_PATH L"" prog_id, NULL},
 
+// The verb's key below the classes at `classes`, as the installer builds it from the same names.
+#define VERB_KEY(classes) \
+  PRODUCT_CLASSES_KEY_PATH classes L"\\" PRODUCT_VERBS_KEY L"\\" PACK_NAME(PACK_VERB_PROGRAM)
+
 // The verbs and ProgIDs are ours alone: they go with their subtrees. An extension key is
 // shared with whichever program holds the type now, so it goes only while it still names ours.
 static constexpr RegistryRemoval kPlan[] = {
-    {REMOVE_KEY_TREE, PRODUCT_CLASSES_KEY_PATH L"Directory\\shell\\" PACK_NAME(PACK_VERB_PROGRAM), NULL},
-    {REMOVE_KEY_TREE, PRODUCT_CLASSES_KEY_PATH L"SystemFileAssociations\\audio\\shell\\" PACK_NAME(PACK_VERB_PROGRAM),
-     NULL},
+    {REMOVE_KEY_TREE, VERB_KEY(PRODUCT_FOLDER_CLASS), NULL},
+    {REMOVE_KEY_TREE, VERB_KEY(PRODUCT_AUDIO_CLASSES L"\\" PRODUCT_AUDIO_CLASS), NULL},
     PACK_FILE_TYPES(FILE_TYPE_REMOVALS)
     // The record of the installation: last, so that it stays while anything else does. The
     // uninstall entry goes before "AppPath": an entry left behind always leads to an

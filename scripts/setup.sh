@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# setup.sh - prepare a Debian bookworm machine to build and test Tevorlyn Setup.
+# setup.sh - prepare a Debian 12 (bookworm) or 13 (trixie) machine to build and test Tevorlyn Setup.
 #
 # Installs the host and MinGW toolchains plus the test tools, then builds a
 # static liblzma for both MinGW targets into build/deps/. Run as root, from
@@ -32,6 +32,8 @@ source "$SCRIPT_DIR/lib/mingw-lzma.sh"
 source "$SCRIPT_DIR/lib/i386.sh"
 # shellcheck source=lib/wine32.sh
 source "$SCRIPT_DIR/lib/wine32.sh"
+# shellcheck source=lib/wine.sh
+source "$SCRIPT_DIR/lib/wine.sh"
 # shellcheck source=lib/wine-user.sh
 source "$SCRIPT_DIR/lib/wine-user.sh"
 
@@ -39,8 +41,9 @@ PACKAGES=(
     # host build and unit tests
     build-essential cmake ninja-build pkg-config liblzma-dev xz-utils
     libgtest-dev googletest clang
-    # memory checking of a plain build, fuzzing (libFuzzer's runtime), benchmarks
-    valgrind libclang-rt-14-dev libbenchmark-dev
+    # memory checking of a plain build, fuzzing (libFuzzer's runtime of the release's default
+    # clang, whatever its version), benchmarks
+    valgrind libclang-rt-dev libbenchmark-dev
     # the Windows cross toolchain (posix threading flavour)
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     binutils-mingw-w64 mingw-w64-tools
@@ -58,6 +61,14 @@ PACKAGES=(
     dpkg-dev make
 )
 
+# The Debian release this machine runs, as its os-release names it.
+setup_release() (
+    PRETTY_NAME="" VERSION_CODENAME=""
+    # shellcheck disable=SC1091
+    source /etc/os-release
+    printf '%s, %s' "${PRETTY_NAME:-unknown}" "$(cat /etc/debian_version 2>/dev/null || echo ?)"
+)
+
 main() {
     local start=$SECONDS
     require_root
@@ -73,6 +84,8 @@ main() {
     wine_user_ensure
     lzma_ensure_all "$REPO_ROOT" "$LZMA_VERSION"
 
+    summary_add "release: $(setup_release)"
+    summary_add "Wine: $("$WINE64_LOADER" --version 2>/dev/null || echo "not runnable ($WINE64_LOADER)")"
     printf '\nTevorlyn Setup build machine ready (%ss)\n' "$((SECONDS - start))"
     printf '  %s\n' "${SETUP_SUMMARY[@]}"
     printf '  link liblzma statically with -DLZMA_API_STATIC\n'

@@ -70,7 +70,7 @@ apt_ensure_packages() {
     log "installing: ${missing[*]}"
     apt_update_once
     # Recommends are wanted, and asked for explicitly in case an image turns
-    # them off: clang's fuzzer runtime (libclang-rt-14-dev) and llvm-symbolizer
+    # them off: clang's fuzzer runtime (libclang-rt-N-dev) and llvm-symbolizer
     # for readable sanitizer traces only come in that way.
     apt_get install -y -q -o APT::Install-Recommends=true "${missing[@]}"
     summary_add "packages: installed ${missing[*]}"

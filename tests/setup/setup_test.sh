@@ -57,7 +57,7 @@ in_machine() {
     APT_CONFIG=$m/apt.conf DPKG_ADMINDIR=$m/dpkg \
         DEB822_MAIN=$m/etc/apt/sources.list.d/debian.sources \
         ONE_LINE_SOURCES=$m/etc/apt/sources.list DEBSRC_EXTRA=$m/etc/apt/sources.list.d/extra.list \
-        I386_BINFMT_DIR=$m/binfmt WINE32_BINFMTS_DB=$m/binfmts \
+        I386_BINFMT_DIR=$m/binfmt \
         bash -c "set -euo pipefail
             source '$lib/common.sh'; source '$lib/apt.sh'; source '$lib/deb-src.sh'
             source '$lib/mingw-lzma.sh'; source '$lib/i386.sh'; source '$lib/wine32.sh'
@@ -184,7 +184,7 @@ ROWS
 # until the set-up mounts it: they are kept in kernel/ and appear in binfmt/ at the mount.
 while IFS='|' read -r kernel before can mounted want after; do
     m=$work/binfmt-$kernel-$before-$can-$mounted
-    mkdir -p "$m/binfmt" "$m/binfmts" "$m/kernel"
+    mkdir -p "$m/binfmt" "$m/kernel"
     handlers=$m/binfmt
     [[ $mounted == yes ]] && : >"$m/mounted" || handlers=$m/kernel
     case $before in
@@ -227,38 +227,62 @@ yes|enabled|yes|no|kernel|disabled
 ROWS
 
 # --- Registering the handler. The kernel is shared: a handler by the same name may already be
-# there, registered by another root or container on this kernel, without an entry in this
-# machine's database; registering again is then refused by the kernel (EEXIST).
-# Rows: handler in the kernel (absent, disabled) | entry in this machine's database (yes, no) |
-# expected handler after | the update-binfmts call expected (none, install, enable).
-while IFS='|' read -r kernel db after call; do
-    m=$work/enable-$kernel-$db
-    mkdir -p "$m/binfmt" "$m/binfmts" "$m/libexec"
-    [[ $kernel == disabled ]] && printf 'disabled\ninterpreter x\n' >"$m/binfmt/qemu-i386"
-    [[ $db == yes ]] && : >"$m/binfmts/qemu-i386"
+# there, registered by another root or container on this kernel, perhaps with another release's
+# emulator behind the same path (Debian 12's qemu 7.2 shows no window of Debian 13's 32-bit
+# Wine). It is kept only when it runs this machine's emulator, the same file; else it is removed
+# and registered again. The kernel's interface is played by binfmt_write; which emulator a
+# handler runs, by a file holding that emulator's device and inode.
+# Rows: handler in the kernel (absent, disabled, enabled) | whose emulator it runs (ours, other,
+# none) | what the set-up does | the handler after | whose emulator it runs after.
+while IFS='|' read -r kernel whose action after runs; do
+    m=$work/enable-$kernel-$whose
+    mkdir -p "$m/binfmt"
+    : >"$m/qemu"
+    ours=$(stat -L -c %d:%i "$m/qemu")
+    case $whose in ours) echo "$ours" ;; other) echo 1:1 ;; none) : ;; esac >"$m/emulator"
+    [[ $kernel == absent ]] || printf '%s\ninterpreter x\n' "$kernel" >"$m/binfmt/qemu-i386"
     got=$(in_machine "$m" "
-        WINE32_INTERPRETER=$m/libexec/qemu-binfmt/i386-binfmt-P
+        WINE32_EMULATOR=$m/qemu WINE32_INTERPRETER=$m/libexec/qemu-binfmt/i386-binfmt-P
         mountpoint() { return 0; }
-        wine32_handler_set() { sed -i \"1s/.*/\$( [[ \$1 == 1 ]] && echo enabled || echo disabled)/\" \"\$I386_BINFMT_DIR/\$I386_HANDLER\"; }
-        update-binfmts() {
-            echo \"call=\${1#--}\"
-            case \$1 in
-                --install) [[ ! -e \$I386_BINFMT_DIR/\$2 ]] || { echo 'File exists'; return 2; }
-                    : >\"\$WINE32_BINFMTS_DB/\$2\" ;;
-                --enable) [[ -e \$WINE32_BINFMTS_DB/\$2 ]] || return 2 ;;
+        binfmt_write() {
+            local entry=\$I386_BINFMT_DIR/\$I386_HANDLER
+            echo \"write \$1 \${2%%:*}\" >>$m/writes
+            case \$1:\$2 in
+                register:*) [[ ! -e \$entry ]] || return 1
+                    printf 'enabled\n' >\"\$entry\"; echo '$ours' >$m/emulator ;;
+                *:-1) rm \"\$entry\" ;;
+                *:1) sed -i '1s/.*/enabled/' \"\$entry\" ;;
+                *:0) sed -i '1s/.*/disabled/' \"\$entry\" ;;
             esac
-            printf 'enabled\n' >\"\$I386_BINFMT_DIR/\$2\"
         }
-        wine32_enable_handler && echo \"handler=\$(i386_handler_state)\" || echo \"handler=\$(i386_handler_state) refused\"")
-    calls=$(grep -o 'call=[a-z]*' <<<"$got" | tr '\n' ' ' || true)
-    [[ $got == *"handler=$after"* && ${calls:-call=none } == "call=$call " ]] &&
-        ok "register the handler: kernel $kernel, database entry $db -> $after ($call)" ||
-        bad "register the handler: kernel $kernel, database entry $db: want $after ($call), got: $got"
+        i386_handler_emulator() { [[ \$(i386_handler_state) == enabled ]] && cat $m/emulator || true; }
+        wine32_enable_handler && echo \"action=\$WINE32_HANDLER_ACTION handler=\$(i386_handler_state)\" ||
+            echo \"refused handler=\$(i386_handler_state)\"
+        [[ \$(i386_handler_emulator) == '$ours' ]] && echo runs=ours || echo runs=other")
+    [[ $got == *"action=$action handler=$after"*"runs=$runs"* ]] &&
+        ok "the kernel's handler $kernel, running $whose emulator -> $action, $after, runs $runs" ||
+        bad "the kernel's handler $kernel, running $whose emulator: want $action/$after/$runs, got: $got ($(tr '\n' ';' <"$m/writes"))"
 done <<'ROWS'
-absent|no|enabled|install
-absent|yes|enabled|enable
-disabled|no|enabled|none
-disabled|yes|enabled|none
+absent|none|registered|enabled|ours
+disabled|ours|kept|enabled|ours
+enabled|ours|kept|enabled|ours
+disabled|other|replaced|enabled|ours
+enabled|other|replaced|enabled|ours
+enabled|none|replaced|enabled|ours
+ROWS
+
+# --- The emulator of the release: qemu-user-static up to qemu 9.0, qemu-user from 9.1 on, where
+# qemu-user-static only depends on it. Rows: qemu-user's candidate | package | emulator.
+while IFS='|' read -r version package emulator; do
+    got=$(in_machine "$work" "apt-cache() { printf 'qemu-user:\n  Installed: (none)\n  Candidate: %s\n' '$version'; }
+        wine32_pick_emulator; echo \"\$WINE32_EMULATOR_PACKAGE \$WINE32_EMULATOR\"")
+    [[ $got == "$package $emulator" ]] && ok "qemu-user $version -> $package, $emulator" ||
+        bad "qemu-user $version: want $package $emulator, got: $got"
+done <<'ROWS'
+1:7.2+dfsg-7+deb12u18|qemu-user-static|/usr/bin/qemu-i386-static
+1:9.0.2+ds-4|qemu-user-static|/usr/bin/qemu-i386-static
+1:9.1.0+ds-1|qemu-user|/usr/bin/qemu-i386
+1:10.0.13+ds-0+deb13u1|qemu-user|/usr/bin/qemu-i386
 ROWS
 
 # --- What runs i386 programs now, as run.sh, the scenarios and the benchmarks ask: the probe,
@@ -282,9 +306,21 @@ ROWS
 # The probe itself: a real i386 program, which this machine runs or refuses.
 probe=$work/probe
 in_machine "$work" "i386_write_probe '$probe'" >/dev/null
-[[ -x $probe && $(stat -c %s "$probe") -eq 96 && $(head -c 4 "$probe" | od -An -c | tr -d ' ') == 177ELF &&
-    $(od -An -tx1 -j 18 -N 1 "$probe" | tr -d ' ') == 03 ]] &&
-    ok "the probe is a 96-byte i386 executable" || bad "the probe is not a 96-byte i386 executable"
+in_machine "$work" "i386_write_probe '$probe-wait' wait" >/dev/null
+for p in "$probe|96" "$probe-wait|103"; do
+    [[ -x ${p%|*} && $(stat -c %s "${p%|*}") -eq ${p#*|} && $(head -c 4 "${p%|*}" | od -An -c | tr -d ' ') == 177ELF &&
+        $(od -An -tx1 -j 18 -N 1 "${p%|*}" | tr -d ' ') == 03 &&
+        $(od -An -tu4 -j 68 -N 4 "${p%|*}" | tr -d ' ') -eq ${p#*|} ]] &&
+        ok "the probe is a ${p#*|}-byte i386 executable that loads itself whole" ||
+        bad "${p%|*} is not a ${p#*|}-byte i386 executable that loads itself whole"
+done
+# Where this machine runs i386 programs, the probe exits 42, and the waiting one waits: what runs
+# it can be seen while it does.
+if [[ $(in_machine "$work" i386_runner) != none ]]; then
+    ("$probe"; echo "exit $?") | grep -qx 'exit 42' && ok "the probe runs here and exits 42" || bad "the probe did not exit 42"
+    emulator=$(in_machine "$work" i386_handler_emulator)
+    [[ -n $emulator ]] && ok "what runs the waiting probe is seen ($emulator)" || bad "the waiting probe was not seen running"
+fi
 
 # --- The liblzma stamp, one for the MinGW and the fuzz builds: a build is current only when its
 # library, header and stamp are there and the stamp names this version, compiler and flags.

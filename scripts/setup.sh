@@ -76,9 +76,11 @@ main() {
 
     apt_ensure_packages "${PACKAGES[@]}"
     mingw_select_posix
-    # The host's xz-utils packages first, so that the i386 liblzma5 that wine32 brings comes
-    # at the same version as the amd64 one.
+    # The source first: where the archive lists a version it does not deliver, an older one is
+    # taken. Then the host's xz-utils packages, so that the i386 liblzma5 that wine32 brings
+    # comes at the same version as the amd64 one.
     lzma_wanted_version
+    lzma_fetch_source "$REPO_ROOT/build/deps" "$LZMA_VERSION"
     lzma_align_host "$LZMA_VERSION"
     wine32_ensure
     wine_user_ensure

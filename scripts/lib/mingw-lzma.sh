@@ -94,10 +94,20 @@ lzma_align_host() {
         done
     done
     [[ ${#wanted[@]} -gt 0 ]] || return 0
+    if ! lzma_binaries_offered "$version"; then
+        warn "the archive offers no xz-utils binaries at $version; the host's stay as they are"
+        summary_add "host xz-utils packages: left at $(dpkg-query -W -f='${Version}' xz-utils 2>/dev/null || echo none) (none offered at $version)"
+        return 0
+    fi
     log "bringing the host's xz-utils packages to $version: ${wanted[*]}"
     apt_update_once
     apt_get install -y -q --allow-downgrades "${wanted[@]}"
     summary_add "host xz-utils packages: $version"
+}
+
+# lzma_binaries_offered VERSION - whether the package index offers xz-utils itself at VERSION.
+lzma_binaries_offered() {
+    apt-cache madison "$LZMA_SRC_PKG" 2>/dev/null | awk -F' [|] ' -v v="$1" '$2 == v && $3 ~ / Packages$/ { found = 1 } END { exit !found }'
 }
 
 # lzma_source_dir DEPS_DIR VERSION - where the xz-utils source of VERSION is unpacked.
@@ -134,18 +144,17 @@ lzma_source_ready() {
         [[ $(dpkg-parsechangelog -l "$1/debian/changelog" -S Version) == "$2" ]]
 }
 
-# lzma_fetch_source DEPS_DIR VERSION - sets LZMA_SRC_DIR to the unpacked
-# source. A variable rather than output, because a command substitution would
-# run apt and the summary bookkeeping in a subshell and lose both. An unpacked
-# tree of the right version is reused; anything else is replaced.
-lzma_fetch_source() {
+# lzma_unavailable_record DEPS_DIR - versions that the index lists but the archive did not
+# deliver, one a line, so that a later run goes straight to the one it used instead.
+lzma_unavailable_record() { printf '%s/source-unavailable' "$1"; }
+
+# lzma_fetch_version DEPS_DIR VERSION - unpacks the source of exactly VERSION, or fails with
+# apt's message printed. An unpacked tree of that version is reused; anything else is replaced.
+lzma_fetch_version() {
     local deps=$1 version=$2
     local srcroot=$deps/src dir
     dir=$(lzma_source_dir "$deps" "$version")
-    if lzma_source_ready "$dir" "$version"; then
-        LZMA_SRC_DIR=$dir
-        return 0
-    fi
+    lzma_source_ready "$dir" "$version" && return 0
     debsrc_ensure "$LZMA_SRC_PKG" "$version"
     rm -rf "$srcroot"
     mkdir -p "$srcroot"
@@ -153,9 +162,70 @@ lzma_fetch_source() {
     # Running as root, apt cannot drop to the _apt user for a download into a
     # root-owned directory; saying so up front avoids a warning per run.
     (cd "$srcroot" &&
-        apt_get source -q -o APT::Sandbox::User=root "$LZMA_SRC_PKG=$version")
-    [[ -f $dir/configure ]] || die "no configure script in $dir"
-    LZMA_SRC_DIR=$dir
+        apt_get source -q -o APT::Sandbox::User=root "$LZMA_SRC_PKG=$version") || return 1
+    [[ -f $dir/configure ]] || { warn "no configure script in $dir"; return 1; }
+}
+
+# lzma_fetch_source DEPS_DIR VERSION - sets LZMA_SRC_DIR to the unpacked source of VERSION, the
+# newest the index lists. A variable rather than output, because a command substitution would
+# run apt and the summary bookkeeping in a subshell and lose both. Where the archive does not
+# deliver VERSION (a mirror that lists an upload whose files it lacks), the newest older version
+# it does deliver is taken instead, said in a warning and the summary, and LZMA_VERSION becomes
+# that version.
+lzma_fetch_source() {
+    local deps=$1 newest=$2 version record
+    local -a versions
+    record=$(lzma_unavailable_record "$deps")
+    mapfile -t versions < <(apt_source_listing "$LZMA_SRC_PKG" | sed -n 's/^Version: //p' | sort -u |
+        while read -r version; do
+            dpkg --compare-versions "$version" le "$newest" && printf '%s\n' "$version"
+        done | lzma_newest_first)
+    [[ ${#versions[@]} -gt 0 ]] || versions=("$newest")
+    # First the versions not known to be missing; only when none of those comes, the others
+    # again: an archive may deliver later what it lacked before.
+    local pass skip
+    local -A missing=()
+    if [[ -f $record ]]; then
+        while read -r version; do missing[$version]=1; done <"$record"
+    fi
+    for pass in 1 2; do
+        for version in "${versions[@]}"; do
+            skip=${missing[$version]:-0}
+            if [[ $pass -eq 1 && $skip -eq 1 ]]; then
+                log "source $LZMA_SRC_PKG=$version: not delivered by the archive on an earlier run ($record)"
+                continue
+            fi
+            [[ $pass -eq 1 || $skip -eq 1 ]] || continue
+            if lzma_fetch_version "$deps" "$version"; then
+                LZMA_SRC_DIR=$(lzma_source_dir "$deps" "$version")
+                if [[ $version != "$newest" ]]; then
+                    warn "the archive lists $LZMA_SRC_PKG $newest but does not deliver it; building from $version"
+                    summary_add "xz-utils source: $version ($newest is listed but was not delivered)"
+                fi
+                LZMA_VERSION=$version
+                return 0
+            fi
+            mkdir -p "$deps"
+            grep -qxF "$version" "$record" 2>/dev/null || printf '%s\n' "$version" >>"$record"
+            warn "the archive did not deliver the source $LZMA_SRC_PKG=$version"
+        done
+    done
+    die "no source of $LZMA_SRC_PKG up to $newest could be fetched (tried: ${versions[*]})"
+}
+
+# Reads versions, one a line, and prints them newest first by dpkg's ordering.
+lzma_newest_first() {
+    local -a sorted=()
+    local v i
+    while read -r v; do
+        [[ -n $v ]] || continue
+        for ((i = ${#sorted[@]}; i > 0; i--)); do
+            dpkg --compare-versions "${sorted[i - 1]}" ge "$v" && break
+            sorted[i]=${sorted[i - 1]}
+        done
+        sorted[i]=$v
+    done
+    [[ ${#sorted[@]} -eq 0 ]] || printf '%s\n' "${sorted[@]}"
 }
 
 # lzma_configure_install WHAT SRC OBJ PREFIX CONFIGURE_ARG... - configures the xz-utils source
@@ -197,12 +267,13 @@ lzma_build() {
 }
 
 # lzma_ensure_all REPO_ROOT VERSION - the entry point: build what is missing or stale, from the
-# source version that lzma_wanted_version chose, and record that version and keep its source
-# unpacked for the fuzz build (lib/fuzz-lzma.sh).
+# source that lzma_fetch_source unpacked, and record that version and keep its source unpacked
+# for the fuzz build (lib/fuzz-lzma.sh).
 lzma_ensure_all() {
     local deps=$1/build/deps version=$2
     local triple prefix
-    lzma_fetch_source "$deps" "$version"
+    LZMA_SRC_DIR=$(lzma_source_dir "$deps" "$version")
+    lzma_source_ready "$LZMA_SRC_DIR" "$version" || lzma_fetch_source "$deps" "$version"
     printf '%s\n' "$version" >"$(lzma_version_record "$deps")"
     for triple in "${MINGW_TRIPLES[@]}"; do
         prefix=$deps/$triple

@@ -155,9 +155,10 @@ done <<'ROWS'
 ROWS
 
 # --- The host's xz-utils packages brought to the source version, every architecture installed.
-# Rows: installed amd64 version | i386 installed version or - | the apt-get install it asks for.
-while IFS='|' read -r amd64 i386 want; do
-    m=$(machine "align-$amd64-$i386" deb)
+# Rows: installed amd64 version | i386 installed version or - | binaries offered at the source
+# version | the apt-get install it asks for, or what it says instead.
+while IFS='|' read -r amd64 i386 offered want; do
+    m=$(machine "align-$amd64-$i386-$offered" deb)
     echo amd64 >"$m/dpkg/arch"
     for pkg in xz-utils liblzma5 liblzma-dev; do
         printf 'Package: %s\nStatus: install ok installed\nArchitecture: amd64\nMulti-Arch: same\nVersion: %s\n\n' "$pkg" "$amd64" >>"$m/dpkg/status"
@@ -166,15 +167,46 @@ while IFS='|' read -r amd64 i386 want; do
         echo i386 >>"$m/dpkg/arch"
         printf 'Package: liblzma5\nStatus: install ok installed\nArchitecture: i386\nMulti-Arch: same\nVersion: %s\n\n' "$i386" >>"$m/dpkg/status"
     fi
-    got=$(in_machine "$m" 'apt_get() { [[ $1 == update ]] || echo "install ${*:5}"; }; lzma_align_host 5.4.1-1+deb12u2')
-    [[ $got == *"$want"* ]] && ok "host at $amd64 (i386: $i386) -> ${want:-nothing}" ||
-        bad "host at $amd64 (i386: $i386): want [$want], got [$got]"
+    got=$(in_machine "$m" "apt_get() { [[ \$1 == update ]] || echo \"install \${*:5}\"; }
+        lzma_binaries_offered() { [[ $offered == yes ]]; }; lzma_align_host 5.4.1-1+deb12u2")
+    [[ $got == *"$want"* ]] && ok "host at $amd64 (i386: $i386), offered: $offered -> ${want:-nothing}" ||
+        bad "host at $amd64 (i386: $i386), offered: $offered: want [$want], got [$got]"
     [[ -n $want || $got != *install* ]] || bad "host at $amd64 (i386: $i386): asked apt for [$got]"
 done <<'ROWS'
-5.4.1-1+deb12u2|-|
-5.4.1-1|-|install xz-utils:amd64=5.4.1-1+deb12u2 liblzma5:amd64=5.4.1-1+deb12u2 liblzma-dev:amd64=5.4.1-1+deb12u2
-5.4.1-1+deb12u2|5.4.1-1|install liblzma5:i386=5.4.1-1+deb12u2
-5.4.1-1+deb12u2|5.4.1-1+deb12u2|
+5.4.1-1+deb12u2|-|yes|
+5.4.1-1|-|yes|install xz-utils:amd64=5.4.1-1+deb12u2 liblzma5:amd64=5.4.1-1+deb12u2 liblzma-dev:amd64=5.4.1-1+deb12u2
+5.4.1-1+deb12u2|5.4.1-1|yes|install liblzma5:i386=5.4.1-1+deb12u2
+5.4.1-1+deb12u2|5.4.1-1+deb12u2|yes|
+5.4.1-1|-|no|the archive offers no xz-utils binaries at 5.4.1-1+deb12u2
+ROWS
+
+# --- A mirror that lists a source version but does not deliver its files: the newest older
+# version that it does deliver is built, said so, and remembered, so that a later run goes
+# there offline; where none is delivered, it says so, and a later run asks again. Rows: versions listed | versions delivered | version built | fetches asked for
+# on the first run | on the second.
+while IFS='|' read -r listed delivered want first second; do
+    # shellcheck disable=SC2086 # one version a word
+    m=$(machine "deliver-${delivered// /_}" "deb deb-src" $listed)
+    in_machine "$m" 'apt_get update -q' >/dev/null
+    script="lzma_fetch_version() {
+            echo \"fetch \$2\" >&2
+            [[ ' $delivered ' == *\" \$2 \"* ]] || return 1
+            mkdir -p \"\$(lzma_source_dir \"\$1\" \"\$2\")\"; : >\"\$1/ready-\$2\"
+        }
+        lzma_source_ready() { [[ -e $m/deps/ready-\$2 ]]; }
+        lzma_wanted_version; lzma_fetch_source $m/deps \"\$LZMA_VERSION\"; echo \"built=\$LZMA_VERSION\""
+    got=$(in_machine "$m" "$script") || true
+    fetched=$(grep -o '^fetch .*' <<<"$got" | cut -d' ' -f2 | tr '\n' ' ')
+    again=$(in_machine "$m" "$script" | grep -o '^fetch .*' | cut -d' ' -f2 | tr '\n' ' ') || true
+    [[ $want == none ]] && want="no source of xz-utils up to" || want="built=$want"
+    [[ $got == *"$want"* && ${fetched% } == "$first" && ${again% } == "$second" ]] &&
+        ok "listed $listed, delivered ${delivered:-none} -> $want (fetched: $first; again: ${second:-nothing})" ||
+        bad "listed $listed, delivered ${delivered:-none}: want $want ($first; $second), got: $got (fetched: $fetched, again: $again)"
+done <<'ROWS'
+5.8.1-1 5.8.1-1+deb13u1|5.8.1-1 5.8.1-1+deb13u1|5.8.1-1+deb13u1|5.8.1-1+deb13u1|5.8.1-1+deb13u1
+5.8.1-1 5.8.1-1+deb13u1 5.8.1-1+deb13u2|5.8.1-1 5.8.1-1+deb13u1|5.8.1-1+deb13u1|5.8.1-1+deb13u2 5.8.1-1+deb13u1|5.8.1-1+deb13u1
+5.8.1-1 5.8.1-1+deb13u1 5.8.1-1+deb13u2|5.8.1-1|5.8.1-1|5.8.1-1+deb13u2 5.8.1-1+deb13u1 5.8.1-1|5.8.1-1
+5.8.1-1+deb13u2||none|5.8.1-1+deb13u2|5.8.1-1+deb13u2
 ROWS
 
 # --- How 32-bit programs run: the probe with the emulator's handler out of the way decides.

@@ -47,9 +47,14 @@ std::string U8(LPCWSTR text) {
   return out;
 }
 
-bool UnderWine() {
+bool UnderWine() { return WineMajor() > 0; }
+
+int WineMajor() {
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  typedef const char *(__cdecl * Version)(void);
+  Version version = ntdll ? (Version)(void (*)(void))GetProcAddress(ntdll, "wine_get_version") : nullptr;
+  const char *text = version ? version() : nullptr;
+  return text ? atoi(text) : 0;
 }
 
 std::string NewTestFolder() {
@@ -75,6 +80,7 @@ std::vector<WCHAR> W(const std::string &utf8) { return winsim::Wide(utf8); }
 std::string U8(LPCWSTR text) { return winsim::Utf8(text); }
 
 bool UnderWine() { return false; }
+int WineMajor() { return 0; }
 
 std::string NewTestFolder() {
   winsim::Reset();

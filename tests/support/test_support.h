@@ -64,5 +64,8 @@ std::vector<uint8_t> LoadFile(const char *host_path);  // a fixture from the bui
 // True under Wine. A few of its answers differ from Windows for reasons of its own host (Unix
 // files have no creation time); tests check Wine's answer there, with the reason beside it.
 bool UnderWine();
+// The major version of that Wine (8 for "8.0", 10 for "10.0"), or 0 outside Wine. A known
+// difference that one Wine shows and a later one no longer does is checked per version.
+int WineMajor();
 
 }  // namespace testing_support

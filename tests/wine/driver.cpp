@@ -27,6 +27,9 @@
 ///   wait-checked ID N   checked ID: N           once BM_GETCHECK answers N
 ///   control-rect ID     control-rect ID: X Y WIDTH HEIGHT   its client area on the screen
 ///   tab-walk            the keyboard walk of the visible page (see TabWalk)
+///   accname ID          accname ID: NAME        what a screen reader is told the control is
+///                       called (Active Accessibility, IAccessible::get_accName of its client
+///                       object), or "accname ID: error HRESULT" when it cannot be asked
 ///   wait-front-dialog   front: dialog           once a window the installer opened is in front
 ///   click ID, post-click ID, key enter|escape|tab|space|VK, sleep MS, timeout SECONDS
 ///                       print nothing; "key" posts the key to the focused control
@@ -62,6 +65,7 @@
 #include <windows.h>
 #include <aclapi.h>
 #include <commctrl.h>
+#include <oleacc.h>
 #include <sddl.h>
 
 #include <algorithm>
@@ -770,6 +774,31 @@ bool WaitExit() {
   return true;
 }
 
+// A screen reader's question: the control's client object, and its name.
+bool AccName(int id) {
+  HWND control;
+  if (!Control(id, &control)) return false;
+  std::string line = "accname " + std::to_string(id) + ": ";
+  IAccessible *object = nullptr;
+  HRESULT hr = AccessibleObjectFromWindow(control, (DWORD)OBJID_CLIENT, IID_IAccessible, (void **)&object);
+  BSTR name = nullptr;
+  if (SUCCEEDED(hr)) {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    hr = object->get_accName(self, &name);
+    object->Release();
+  }
+  char code[16];
+  snprintf(code, sizeof code, "%08lx", (unsigned long)hr);
+  if (hr == S_OK && name) line += Shown(std::wstring(name, SysStringLen(name)));
+  else line += std::string("error 0x") + code;
+  SysFreeString(name);
+  Print(line);
+  return true;
+}
+
 // --- what an installation left ------------------------------------------------------------
 
 bool Security(const std::wstring &path) {
@@ -822,6 +851,7 @@ bool Run(int argc, wchar_t **args, int *i) {
   if (cmd == L"key") return operand(&s) && ParseKey(s, &vk) ? Key(vk) : Fail("key needs enter, escape, tab, space or a VK number");
   if (cmd == L"press") return operand(&s) ? Press(s) : Fail("press needs a key");
   if (cmd == L"tab-walk") return TabWalk();
+  if (cmd == L"accname") return number(&n) ? AccName((int)n) : Fail("accname needs a control id");
   if (cmd == L"wait-front-dialog") return WaitFrontDialog();
   if (cmd == L"control-rect") return number(&n) ? ControlRect((int)n) : Fail("control-rect needs a control id");
   if (cmd == L"wait-checked") {
@@ -861,11 +891,13 @@ int wmain(int argc, wchar_t **argv) {
   if (argc < 2) {
     Print("usage: wine_driver COMMAND... (wait-frame, page, wait-page PREFIX, text ID, wait-text ID TEXT, "
           "checked ID, wait-checked ID N, enabled ID, visible ID, focus, wait-focus ID, click ID, post-click ID, key NAME, "
-          "press KEY, tab-walk, wait-front-dialog, control-rect ID, list, progress, "
+          "press KEY, tab-walk, accname ID, wait-front-dialog, control-rect ID, list, progress, "
           "rect, dpi, layout, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR, security PATH)");
     return 2;
   }
   BecomeDpiAware();
+  // Active Accessibility's objects are COM objects (accname).
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   for (int i = 1; i < argc;)
     if (!Run(argc, argv, &i)) return 1;
   return 0;

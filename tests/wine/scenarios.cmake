@@ -12,7 +12,7 @@ target_include_directories(wine_driver PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(wine_driver PRIVATE UNICODE _UNICODE)
 target_compile_options(wine_driver PRIVATE ${TEVORLYN_WARNINGS} -municode)
 target_link_options(wine_driver PRIVATE -municode -static)
-target_link_libraries(wine_driver PRIVATE user32 gdi32 advapi32)
+target_link_libraries(wine_driver PRIVATE user32 gdi32 advapi32 ole32 oleaut32 oleacc uuid)
 
 add_executable(wine_box_answer ${PROJECT_SOURCE_DIR}/tests/wine/box_answer.cpp)
 target_compile_definitions(wine_box_answer PRIVATE UNICODE _UNICODE)

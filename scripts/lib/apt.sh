@@ -24,7 +24,9 @@ apt_get() {
     fi
     if [[ $status -ne 0 ]]; then
         local why="apt-get $* failed (exit $status)"
-        if grep -qiE 'Temporary failure resolving|Could not resolve|Failed to fetch|Unable to connect|Connection (failed|timed out|refused)|Network is unreachable|No route to host' "$out"; then
+        if grep -qE ' 404 +Not Found' "$out"; then
+            why+=": the Debian mirror does not have a file that its index lists (404 Not Found)"
+        elif grep -qiE 'Temporary failure resolving|Could not resolve|Failed to fetch|Unable to connect|Connection (failed|timed out|refused)|Network is unreachable|No route to host' "$out"; then
             why+=": the network or the Debian mirror could not be reached"
         fi
         printf '[setup] apt said:\n' >&2

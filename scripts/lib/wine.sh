@@ -25,6 +25,15 @@ wine_32bit_missing() {
     fi
 }
 
+# The major version of this machine's Wine (8 for "wine-8.0 (Debian 8.0~repack-4)"), for the
+# known differences that one Wine shows and a later one no longer does.
+wine_major() {
+    local version
+    version=$("$WINE64_LOADER" --version 2>/dev/null) || return 1
+    version=${version#wine-}
+    printf '%s\n' "${version%%.*}"
+}
+
 # Whether PROGRAM is a 32-bit Windows program (PE machine i386).
 wine_is_32bit() {
     local file=$1 offset machine

@@ -32,7 +32,8 @@ function(tevorlyn_wine_scenario name script)
   set_tests_properties(wine_${name} PROPERTIES LABELS wine TIMEOUT 480 RESOURCE_LOCK wineprefix SKIP_RETURN_CODE 77)
 endfunction()
 
-foreach(scenario wizard_pages wizard_close install_all second_run subset_no_shortcuts picked_folder dpi_pages keyboard)
+foreach(scenario wizard_pages wizard_close install_all second_run subset_no_shortcuts picked_folder dpi_pages keyboard
+                 accessible_names)
   tevorlyn_wine_scenario(${scenario} ${PROJECT_SOURCE_DIR}/tests/wine/${scenario}.sh)
 endforeach()
 # Three installations, one at each scaling, each in a fresh Wine session.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
+#include <algorithm>
+
 #include "native/lzma_fixture.h"
 #include "payload/payload.h"
 

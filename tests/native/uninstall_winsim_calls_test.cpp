@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {

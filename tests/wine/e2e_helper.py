@@ -107,13 +107,26 @@ LNKINFO_FIELDS = [("target", "Local path"), ("working folder", "Working director
                   ("description", "Description"), ("icon", "Icon location")]
 
 
+# lnkinfo 20181227 (Debian 12) prints a string as it is; 20240423 (Debian 13) escapes each
+# backslash in it as two. Its first line names its version.
+LNKINFO_ESCAPES_FROM = 20240423
+
+
+def lnkinfo_value(out, text):
+    """A string that lnkinfo printed, as the link holds it."""
+    version = re.match(r"lnkinfo (\d+)", out)
+    if version and int(version.group(1)) >= LNKINFO_ESCAPES_FROM:
+        return text.replace("\\\\", "\\")
+    return text
+
+
 def lnk_fields(path):
     """The link's fields as lnkinfo reads them, by our names; None for a field it does not show."""
     out = subprocess.run(["lnkinfo", path], capture_output=True, text=True, errors="replace", check=False).stdout
     fields = {}
     for ours, theirs in LNKINFO_FIELDS:
         found = re.search(r"^\s*%s\s*: (.*)$" % re.escape(theirs), out, re.M)
-        fields[ours] = found.group(1).strip() if found else None
+        fields[ours] = lnkinfo_value(out, found.group(1).strip()) if found else None
     return fields
 
 

@@ -206,13 +206,20 @@ TEST(WinsimShellLink, LnkinfoAndTheTestReaderAgree) {
       {"Working directory", ours.working_dir},
       {"Icon location", ours.icon_location},
   };
-  // lnkinfo prints "\tFIELD<tabs>: VALUE" a line.
-  auto shown = [&output](const std::string &field) {
+  // lnkinfo prints "\tFIELD<tabs>: VALUE" a line. Version 20181227 (Debian 12) prints a string as
+  // it is; 20240423 (Debian 13) escapes each backslash in it as two. Its first line names it.
+  const bool escapes = output.rfind("lnkinfo ", 0) == 0 && atol(output.c_str() + 8) >= 20240423;
+  auto shown = [&output, escapes](const std::string &field) {
     size_t at = output.find("\t" + field + "\t");
     if (at == std::string::npos) return std::string("(not shown)");
     at = output.find(": ", at);
     size_t end = output.find('\n', at);
-    return output.substr(at + 2, end - at - 2);
+    std::string value = output.substr(at + 2, end - at - 2), plain;
+    for (size_t i = 0; i < value.size(); ++i) {
+      plain += value[i];
+      if (escapes && value[i] == '\\' && i + 1 < value.size() && value[i + 1] == '\\') ++i;
+    }
+    return plain;
   };
   for (const auto &f : fields) EXPECT_EQ(f.value, shown(f.field)) << f.field << "; lnkinfo says:\n" << output;
 }

@@ -214,33 +214,37 @@ TEST(RegistryValues, ValuesComeBackExactlyAsStored) {
     DWORD type;
     std::vector<uint8_t> bytes;
     // Known difference: Wine's RegQueryValueExW adds the missing terminator of a string when the
-    // buffer has room, counted in the size when the string has whole characters and written past
-    // it uncounted when it does not. Windows hands back the bytes as stored, which is why its
-    // documentation tells callers to terminate strings themselves. Fails once Wine stops adding it.
-    enum { kAsStored, kWineCountsATerminator, kWineWritesATerminatorPast } wine;
+    // buffer has room. Wine 8 counts it in the size when the string has whole characters and
+    // writes it past the data uncounted when it does not; Wine 10 counts the size as stored, as
+    // Windows documents it, but still writes the terminator past the data. Windows hands back
+    // the bytes as stored, which is why its documentation tells callers to terminate strings
+    // themselves. One answer per Wine version; each fails once that Wine stops adding it.
+    enum Answer { kAsStored, kWineCountsATerminator, kWineWritesATerminatorPast };
+    Answer wine8, wine10;
   } cases[] = {
-      {"terminated string", REG_SZ, SzBytes("D:\\Apps\\"), Case::kAsStored},
-      {"string without terminator", REG_SZ, {'a', 0, 'b', 0}, Case::kWineCountsATerminator},
-      {"odd-sized string", REG_SZ, {'a', 0, 'b'}, Case::kWineWritesATerminatorPast},
-      {"expandable string", REG_EXPAND_SZ, SzBytes("%ProgramFiles%\\x"), Case::kAsStored},
-      {"dword", REG_DWORD, DwordBytes(0x861), Case::kAsStored},
-      {"empty binary", REG_BINARY, {}, Case::kAsStored},
-      {"binary", REG_BINARY, {0, 1, 0xff, 0x80}, Case::kAsStored},
-      {"multi string", REG_MULTI_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}, Case::kAsStored},
-      {"untyped", REG_NONE, {7}, Case::kAsStored},
+      {"terminated string", REG_SZ, SzBytes("D:\\Apps\\"), Case::kAsStored, Case::kAsStored},
+      {"string without terminator", REG_SZ, {'a', 0, 'b', 0}, Case::kWineCountsATerminator,
+       Case::kWineWritesATerminatorPast},
+      {"odd-sized string", REG_SZ, {'a', 0, 'b'}, Case::kWineWritesATerminatorPast, Case::kWineWritesATerminatorPast},
+      {"expandable string", REG_EXPAND_SZ, SzBytes("%ProgramFiles%\\x"), Case::kAsStored, Case::kAsStored},
+      {"dword", REG_DWORD, DwordBytes(0x861), Case::kAsStored, Case::kAsStored},
+      {"empty binary", REG_BINARY, {}, Case::kAsStored, Case::kAsStored},
+      {"binary", REG_BINARY, {0, 1, 0xff, 0x80}, Case::kAsStored, Case::kAsStored},
+      {"multi string", REG_MULTI_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}, Case::kAsStored, Case::kAsStored},
+      {"untyped", REG_NONE, {7}, Case::kAsStored, Case::kAsStored},
   };
   for (const Case &c : cases) {
     ASSERT_EQ(ERROR_SUCCESS, SetBytes(root.get(), c.row, c.type, c.bytes)) << c.row;
     std::vector<uint8_t> expected = c.bytes;
-    bool wine_terminates = UnderWine() && c.wine != Case::kAsStored;
-    if (wine_terminates && c.wine == Case::kWineCountsATerminator) expected.insert(expected.end(), {0, 0});
+    const Case::Answer wine = !UnderWine() ? Case::kAsStored : WineMajor() >= 10 ? c.wine10 : c.wine8;
+    if (wine == Case::kWineCountsATerminator) expected.insert(expected.end(), {0, 0});
     uint8_t buffer[64];
     memset(buffer, 0xff, sizeof buffer);
     DWORD type = 0xdeadbeef, count = sizeof buffer;
     ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(root.get(), W(c.row).data(), nullptr, &type, buffer, &count)) << c.row;
     EXPECT_EQ(c.type, type) << c.row;
     EXPECT_EQ(expected, std::vector<uint8_t>(buffer, buffer + count)) << c.row;
-    if (wine_terminates && c.wine == Case::kWineWritesATerminatorPast) {
+    if (wine == Case::kWineWritesATerminatorPast) {
       EXPECT_EQ(std::vector<uint8_t>({0, 0, 0xff}), std::vector<uint8_t>(buffer + count, buffer + count + 3))
           << c.row << ": Wine now leaves the bytes past the data alone";
     } else {

@@ -18,6 +18,8 @@ set(TEVORLYN_CORE_SOURCES
   common/system32_dll_search.cpp
   common/text_copy.cpp
   common/app_path.cpp
+  common/version_resource.cpp
+  common/product_file.cpp
   wizard/build_wizard.cpp
   wizard/accessible_names.cpp
   wizard/centre_window.cpp

@@ -4,10 +4,13 @@
 #pragma once
 #include <windows.h>
 
-// Bytes read from "AppPath" at most, terminator included: 235 units of text.
+// Bytes read from "AppPath" at most, terminator included.
 const DWORD APP_PATH_MAX_BYTES = 472;
+// The longest folder that can be recorded and read back whole: 235 characters.
+const int APP_PATH_MAX_CHARACTERS = (int)(APP_PATH_MAX_BYTES / sizeof(WCHAR)) - 1;
 
-// TRUE when "AppPath" is a REG_SZ of text that fits APP_PATH_MAX_BYTES and is not empty; it is
-// then in destination[units], terminated whether or not it was stored with a terminator.
-// FALSE leaves destination empty.
-BOOL ReadAppPath(LPWSTR destination, DWORD units);
+// TRUE when "AppPath" could be read within APP_PATH_MAX_BYTES and is not empty; it is then in
+// destination[units], terminated whether or not it was stored with a terminator. The value's
+// type is not examined here: with `type` given, it receives it for the caller to judge. FALSE
+// leaves destination empty.
+BOOL ReadAppPath(LPWSTR destination, DWORD units, DWORD *type);

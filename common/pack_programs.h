@@ -43,14 +43,11 @@ constexpr int PackTextLength(LPCWSTR text) {
 
 constexpr int PackDigits(DWORD n) { return n < 10 ? 1 : 1 + PackDigits(n / 10); }
 
-// The longest file name an installation's folder comes to hold: a program's name and ".exe",
-// the uninstaller's, or a name that the uninstaller moves a file in use aside to. A folder
-// that leaves room for it below MAX_PATH can be installed and removed again.
+// The longest file name the installation writes into its folder: a program's name and
+// ".exe", or the uninstaller's.
 constexpr int PackLongestFileName() {
   int longest = PackTextLength(PACK_UNINSTALLER_NAME);
   for (LPCWSTR name : PACK_PROGRAM_NAMES)
     if (PackTextLength(name) > longest) longest = PackTextLength(name);
-  longest += PackTextLength(PACK_FILE_EXTENSION);
-  const int aside = PackTextLength(PACK_ASIDE_PREFIX) + PackDigits(PACK_ASIDE_TRIES) + PackTextLength(PACK_ASIDE_SUFFIX);
-  return aside > longest ? aside : longest;
+  return longest + PackTextLength(PACK_FILE_EXTENSION);
 }

@@ -46,9 +46,6 @@ DWORD WriteDestinationFile(SetupState *state, DWORD row, BOOL with_time);
 // Whether an existing uninstall.exe at `path` may be replaced: there is none, or its version
 // resource names this product.
 BOOL MayReplaceUninstaller(LPCWSTR path);
-// Whether some string table of a version resource (size bytes at data, read only within them)
-// says ProductName is this product.
-BOOL VersionResourceNamesProduct(const BYTE *data, DWORD size);
 HRESULT CreateShortcut(LPCWSTR target, LPCWSTR link_path);
 
 // TRUE when the key could be created or opened and the value set.
@@ -58,5 +55,6 @@ void WriteComponentRegistration(SetupState *state, DWORD component, const Instal
 BOOL WriteAppPath(SetupState *state);
 BOOL WriteUninstallEntry(SetupState *state, const InstallValues *values);
 
-// Whether a destination folder leaves room for every file name the installation appends.
+// Whether a destination folder (with its trailing backslash) can be recorded in "AppPath" and
+// read back whole.
 BOOL DestinationFits(LPCWSTR folder);

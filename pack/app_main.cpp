@@ -21,8 +21,8 @@ const wchar_t kVersion[] = L"" PRODUCT_VERSION_SHORT;
 
 // Started through verbs and file types, with a document's folder as the current folder: later
 // DLL loads come from System32 only, never from there. Where Vista and 7 lack the call's update
-// the program still runs, with at least the current folder out of the search (the program's own
-// folder is the installation folder, which only administrators can write to).
+// the program still runs, with at least the current folder out of the search; its own folder
+// stays in it there.
 void RestrictDllSearch() {
   if (!SearchSystem32Only()) SetDllDirectoryW(L"");
 }

@@ -36,12 +36,13 @@ function(tevorlyn_uninstaller target)
     OUTPUT ${res}
     COMMAND ${TEVORLYN_WINDRES} -O coff -I ${PROJECT_SOURCE_DIR}/pack -I ${PROJECT_SOURCE_DIR}/resources
             -I ${PROJECT_SOURCE_DIR} -i ${PROJECT_SOURCE_DIR}/pack/uninstall.rc -o ${res}
-    DEPENDS ${PROJECT_SOURCE_DIR}/pack/uninstall.rc ${PROJECT_SOURCE_DIR}/pack/uninstall.manifest
+    DEPENDS ${PROJECT_SOURCE_DIR}/pack/uninstall.rc ${PROJECT_SOURCE_DIR}/pack/version.rci
+            ${PROJECT_SOURCE_DIR}/pack/uninstall.manifest
             ${PROJECT_SOURCE_DIR}/resources/app.ico ${PROJECT_SOURCE_DIR}/common/product.h
     COMMENT "windres ${res}"
     VERBATIM)
   tevorlyn_pack_program(${target} uninstall ${TEVORLYN_UNINSTALL_SOURCES}
                         ${PROJECT_SOURCE_DIR}/uninstall/win_main.cpp ${res})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE advapi32 user32)
+  target_link_libraries(${target} PRIVATE advapi32 user32 ole32 uuid)
 endfunction()

@@ -27,9 +27,10 @@ BOOL PrepareSetup(void) {
   SetupState *state = g_setup;
   if (LoadPayload(state) != LOAD_OK) return FALSE;
 
-  // A stored value that is not absolute is ignored like a missing one: it would name a folder
-  // that depends on where the installer happens to be started from.
-  if (ReadAppPath(state->install_dir, SETUP_PATH_UNITS) && IsAbsolutePath(state->install_dir) &&
+  // Whatever the value's type, its bytes are taken as the folder's text. A stored value that is
+  // not absolute is ignored like a missing one: it would name a folder that depends on where
+  // the installer happens to be started from.
+  if (ReadAppPath(state->install_dir, SETUP_PATH_UNITS, NULL) && IsAbsolutePath(state->install_dir) &&
       IsExistingFolder(state->install_dir) &&
       CopyText(state->browse_path, SETUP_PATH_UNITS, state->install_dir)) {
     // browse_path holds the folder exactly as stored.

@@ -41,7 +41,10 @@ BOOL CheckInstallation(Uninstaller *uninstaller, HMODULE module) {
     MessageBoxW(NULL, kOwnFolderUnknown, UNINSTALL_CAPTION, MB_OK | MB_ICONWARNING);
     return FALSE;
   }
-  if (!ReadAppPath(uninstaller->recorded, UNINSTALL_PATH_UNITS)) {
+  // Only text as the installer writes it: the folder this run compares itself with is never
+  // taken from a value of another type.
+  DWORD type = REG_NONE;
+  if (!ReadAppPath(uninstaller->recorded, UNINSTALL_PATH_UNITS, &type) || type != REG_SZ) {
     MessageBoxW(NULL, kNotRecorded, UNINSTALL_CAPTION, MB_OK | MB_ICONWARNING);
     return FALSE;
   }

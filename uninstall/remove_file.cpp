@@ -21,6 +21,9 @@ BOOL MoveAside(Uninstaller *uninstaller, LPCWSTR folder, LPCWSTR path) {
     if (!JoinText(uninstaller->moved_to, UNINSTALL_PATH_UNITS, folder, PACK_ASIDE_PREFIX, number) ||
         !AppendText(uninstaller->moved_to, UNINSTALL_PATH_UNITS, PACK_ASIDE_SUFFIX))
       return FALSE;
+    // A name the platform cannot take, and the names after it are longer still: the file
+    // stays where it is, as one that cannot be moved.
+    if (lstrlenW(uninstaller->moved_to) >= MAX_PATH) return FALSE;
     // Without replacing: a name already taken (by an earlier run's leftover) is passed over.
     if (MoveFileExW(path, uninstaller->moved_to, 0)) return TRUE;
     DWORD error = GetLastError();
@@ -56,4 +59,9 @@ void RemoveOurFile(Uninstaller *uninstaller, LPCWSTR path) {
     return;
   }
   ReportFailure(uninstaller, path, NULL);
+}
+
+void RemoveWhenOurs(Uninstaller *uninstaller, LPCWSTR path, ProductFile verdict) {
+  if (verdict == PRODUCT_FILE_OURS) RemoveOurFile(uninstaller, path);
+  else if (verdict == PRODUCT_FILE_UNREADABLE) ReportFailure(uninstaller, path, NULL);
 }

@@ -1,7 +1,9 @@
 /// \file
-/// RemoveShortcuts: the programs' links in the common Start Menu's "Tevorlyn" folder, then the
-/// folder itself when nothing else is left in it.
+/// RemoveShortcuts: the programs' links in the common Start Menu's "Tevorlyn" folder, each only
+/// when it starts a program in the installation folder, then the folder itself when nothing
+/// else is left in it.
 #include <windows.h>
+#include <objbase.h>
 #include <shlobj.h>
 
 #include "uninstall/uninstall.h"
@@ -15,13 +17,18 @@ void RemoveShortcuts(Uninstaller *uninstaller) {
     ReportFailure(uninstaller, L"Start Menu folder " PRODUCT_FOLDER_NAME, NULL);
     return;
   }
+  // Without COM no link can be read: each one there stays and is listed.
+  BOOL com = SUCCEEDED(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED));
   for (LPCWSTR name : PACK_PROGRAM_NAMES) {
-    if (!JoinText(uninstaller->path, UNINSTALL_PATH_UNITS, menu, name, PACK_LINK_EXTENSION)) {
+    LPWSTR path = uninstaller->path;
+    if (!JoinText(path, UNINSTALL_PATH_UNITS, menu, name, PACK_LINK_EXTENSION)) {
       ReportFailure(uninstaller, menu, name);
       continue;
     }
-    RemoveOurFile(uninstaller, uninstaller->path);
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES && IsAlreadyGone(GetLastError())) continue;
+    RemoveWhenOurs(uninstaller, path, com ? ReadLinkOwner(uninstaller, path) : PRODUCT_FILE_UNREADABLE);
   }
+  if (com) CoUninitialize();
   // Links a person put there keep the folder; a link of ours that stayed is reported above.
   if (RemoveDirectoryW(menu)) return;
   DWORD error = GetLastError();

@@ -34,20 +34,20 @@ int RunUninstaller(HINSTANCE instance) {
   RemoveRegistryEntries(&uninstaller, 0, record);
   // While anything of ours stays, so do the uninstaller and the record that leads to it, so
   // that the person can try again.
-  uninstaller.kept_record = uninstaller.failed.items != 0 || !ScheduleSelfRemoval(&uninstaller);
+  uninstaller.kept_record = uninstaller.failed.items != 0 || !MoveSelfAside(&uninstaller);
   if (!uninstaller.kept_record) {
-    // The record goes entry by entry and stops at the first that stays. Then the uninstaller
-    // comes back under its own name, so that what is left of the record leads to a program
-    // that exists. While the uninstall entry (the record's first) stays, the closing note says
-    // both were kept; after it went, the uninstaller is listed with what stays.
+    // The record goes entry by entry and stops at the first that stays. Only once all of it is
+    // gone is the uninstaller, moved aside, handed to the restart; otherwise it comes back under
+    // its own name, so that what is left of the record leads to a program that exists. While
+    // the uninstall entry (the record's first) stays, the closing note says both were kept;
+    // after it went, the uninstaller is listed with what stays.
     DWORD at = record;
     while (at < UNINSTALL_REGISTRY_ENTRY_COUNT && RemoveRegistryEntries(&uninstaller, at, at + 1)) ++at;
     if (at == UNINSTALL_REGISTRY_ENTRY_COUNT) {
-      ScheduleFolderRemoval(&uninstaller);
+      if (ScheduleSelfRemoval(&uninstaller)) ScheduleFolderRemoval(&uninstaller);
     } else {
-      RestoreSelf(&uninstaller);
       uninstaller.kept_record = at == record;
-      if (!uninstaller.kept_record) ReportFailure(&uninstaller, uninstaller.program, NULL);
+      if (RestoreSelf(&uninstaller) && !uninstaller.kept_record) ReportFailure(&uninstaller, uninstaller.program, NULL);
     }
   }
   ShowOutcome(&uninstaller);

@@ -6,6 +6,7 @@
 
 #include "common/is_user_admin.h"
 #include "common/pack_programs.h"
+#include "common/product_file.h"
 #include "common/product.h"
 #include "common/system32_dll_search.h"
 #include "common/text_copy.h"
@@ -75,21 +76,31 @@ BOOL CheckInstallation(Uninstaller *uninstaller, HMODULE module);
 // scheduled for the restart. What can be neither is reported as failed.
 void RemoveOurFile(Uninstaller *uninstaller, LPCWSTR path);
 // Moves the file to a free "<prefix><n>.tmp" name in `folder` (which ends in a backslash);
-// the new path is left in uninstaller->moved_to.
+// the new path is left in uninstaller->moved_to. FALSE when no free name below MAX_PATH is left.
 BOOL MoveAside(Uninstaller *uninstaller, LPCWSTR folder, LPCWSTR path);
 // Whether the folder holds nothing besides `own_name` and files moved aside; FALSE also when
 // it cannot be read (*listed then FALSE).
 BOOL HoldsOnlyOurs(LPCWSTR folder, LPCWSTR own_name, BOOL *listed);
 
+// Whether a Start Menu link is ours: it starts a file directly in the installation folder.
+// Needs COM initialised on the calling thread.
+ProductFile ReadLinkOwner(const Uninstaller *uninstaller, LPCWSTR path);
+// Removes the file at `path` when `verdict` says it is ours; one that could not be read is
+// reported as staying, one that is not ours stays unmentioned.
+void RemoveWhenOurs(Uninstaller *uninstaller, LPCWSTR path, ProductFile verdict);
+
 void RemoveProgramFiles(Uninstaller *uninstaller);
 void RemoveShortcuts(Uninstaller *uninstaller);
 // The plan's registry entries from `first` up to (not including) `end`; FALSE when any stayed.
 BOOL RemoveRegistryEntries(Uninstaller *uninstaller, DWORD first, DWORD end);
-// Moves the running uninstaller aside and schedules it; FALSE (reported) when it cannot.
+// Moves the running uninstaller aside (to uninstaller->moved_to); FALSE (reported) when it cannot.
+BOOL MoveSelfAside(Uninstaller *uninstaller);
+// After the record of the installation has gone: schedules the uninstaller moved aside for
+// removal at the next restart; when that cannot be done it moves back and is reported.
 BOOL ScheduleSelfRemoval(Uninstaller *uninstaller);
-// Moves the uninstaller back from where ScheduleSelfRemoval put it, under its own name; the
-// removal scheduled for the name aside then finds nothing there.
-void RestoreSelf(Uninstaller *uninstaller);
+// Moves the uninstaller back from where MoveSelfAside put it, under its own name; a failure is
+// reported with the name it stays under.
+BOOL RestoreSelf(Uninstaller *uninstaller);
 // Schedules the installation folder when nothing of anyone else's is left in it.
 void ScheduleFolderRemoval(Uninstaller *uninstaller);
 

@@ -73,13 +73,13 @@ TEST(DpiInset, Table) {
   for (const auto &c : cases) EXPECT_EQ(c.inset, DpiInset(c.dpi)) << "dpi " << c.dpi;
 }
 
-TEST(DestinationFits, LongestFileNameMustStayBelowMaxPath) {
-  // The longest name the folder comes to hold is one the uninstaller moves a file in use aside
-  // to, "tevorlyn-removed-1000.tmp" (25 characters): a folder of 234 gives a 259-character path.
-  std::string fits = "C:\\" + std::string(230, 'f') + "\\";
-  ASSERT_EQ(234u, fits.size());
+TEST(DestinationFits, TheFolderMustBeReadBackFromAppPath) {
+  // "AppPath" holds the folder with its backslash, and is read back in 472 bytes with the
+  // terminator: 235 characters. Every file name appended to such a folder stays below MAX_PATH.
+  std::string fits = "C:\\" + std::string(231, 'f') + "\\";
+  ASSERT_EQ(235u, fits.size());
   EXPECT_TRUE(DestinationFits(W(fits).data()));
-  EXPECT_FALSE(DestinationFits(W(fits.substr(0, 233) + "g\\").data()));
+  EXPECT_FALSE(DestinationFits(W(fits.substr(0, 234) + "g\\").data()));
   EXPECT_TRUE(DestinationFits(W("C:\\Program Files\\Tevorlyn\\").data()));
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "install/install.h"
+#include "common/version_resource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   BYTE *block = new BYTE[size ? size : 1];

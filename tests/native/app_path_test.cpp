@@ -36,6 +36,7 @@ TEST(AppPath, PresetsTheDestination) {
     std::string stored;  // empty: no value
     bool folder_exists, file_instead;
     const char *install, *browse;
+    DWORD type = REG_SZ;
   } cases[] = {
       {"no value", "", false, false, "C:\\Program Files\\Tevorlyn\\", "C:\\Program Files\\"},
       {"existing folder with backslash", "D:\\Apps\\", true, false, "D:\\Apps\\", "D:\\Apps\\"},
@@ -45,6 +46,10 @@ TEST(AppPath, PresetsTheDestination) {
       {"too long to read", "D:\\" + std::string(233, 'L'), true, false, "C:\\Program Files\\Tevorlyn\\",
        "C:\\Program Files\\"},
       {"longest that is read", "D:\\" + std::string(232, 'L'), true, false, nullptr, nullptr},
+      // The value's type is not examined: its bytes are the folder's text.
+      {"an expandable string", "D:\\Apps\\", true, false, nullptr, nullptr, REG_EXPAND_SZ},
+      {"binary text without a terminator", "D:\\Apps", true, false, nullptr, nullptr, REG_BINARY},
+      {"a number", "D:", true, false, "C:\\Program Files\\Tevorlyn\\", "C:\\Program Files\\", REG_DWORD},
       {"existing folder on a share", "\\\\server\\share\\Apps\\", true, false, nullptr, nullptr},
       {"existing share root", "\\\\server\\share", true, false, nullptr, nullptr},
       // Forms that name a folder only relative to where the installer was started: ignored even
@@ -61,7 +66,12 @@ TEST(AppPath, PresetsTheDestination) {
     testing_support::NewTestFolder();
     winsim::AddDrive('D', 1ull << 30);
     winsim::AddShare("server", "share", 1ull << 30);
-    if (!c.stored.empty()) winsim::SetRegistryValue(kKey, "AppPath", REG_SZ, winsim::SzBytes(c.stored));
+    if (!c.stored.empty()) {
+      std::vector<uint8_t> bytes = winsim::SzBytes(c.stored);
+      if (c.type == REG_BINARY) bytes.resize(bytes.size() - 2);
+      if (c.type == REG_DWORD) bytes = winsim::DwordBytes(0x3a0044);  // "D:" as two UTF-16 units
+      winsim::SetRegistryValue(kKey, "AppPath", c.type, bytes);
+    }
     if (c.folder_exists) CreateDirectoryW(testing_support::W(c.stored).data(), nullptr);
     if (c.file_instead) winsim::WriteWholeFile(c.stored, {1});
     Folders seen = StartAndLook();

@@ -44,6 +44,7 @@ const std::vector<FailableCall> &EveryFailableCall() {
       {"CoCreateInstance", (DWORD)E_FAIL},
       {"QueryInterface", (DWORD)0x80004002},  // E_NOINTERFACE
       {"IPersistFile::Save", ERROR_ACCESS_DENIED},
+      {"IPersistFile::Load", ERROR_ACCESS_DENIED},
       // Files and folders
       {"GetDiskFreeSpaceExW", ERROR_ACCESS_DENIED},
       {"GetVolumePathNameW", ERROR_ACCESS_DENIED},

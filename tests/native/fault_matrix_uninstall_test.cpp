@@ -136,15 +136,26 @@ bool InRecord(const std::string &item) {
   return item == kProgram || Below(item, kUninstallKey) || Below(item, kVendorKey);
 }
 
+// A program is removed only when its version resource names this product. FindResourceW's
+// injected failure, ERROR_RESOURCE_DATA_NOT_FOUND, says the program it was asked about has no
+// resources at all: by that rule it is no program of ours, and stays without a word. The
+// uninstaller reads the eight programs in their order, all of them there.
+std::string SeenAsUnversioned(const Injection *fault) {
+  if (!fault || fault->op != "FindResourceW" || fault->error != ERROR_RESOURCE_DATA_NOT_FOUND) return "";
+  return fault->nth >= 1 && fault->nth <= 8 ? kFolder + kNames[fault->nth - 1] + ".exe" : "";
+}
+
 std::vector<std::string> Check(const Machine &machine, const UninstallRun &run, const Injection *fault) {
   std::vector<std::string> wrong;
+  std::set<std::string> our_files = machine.our_files;
+  our_files.erase(SeenAsUnversioned(fault));
   if (run.exit_code != 0) wrong.push_back("exit code " + std::to_string(run.exit_code));
   size_t handles = fault && fault->op == "CloseHandle" ? 1 : 0, keys = fault && fault->op == "RegCloseKey" ? 1 : 0;
   for (const std::string &w : fault_matrix::Unreleased(run.left, handles, keys)) wrong.push_back(w);
 
   // Nothing of anyone else's is touched.
   for (const auto &file : machine.arranged.files) {
-    if (machine.our_files.count(file.first)) continue;
+    if (our_files.count(file.first)) continue;
     auto now = run.after.files.find(file.first);
     if (now == run.after.files.end()) wrong.push_back("not ours, but gone: " + file.first);
     else if (now->second != file.second) wrong.push_back("not ours, but changed: " + file.first);
@@ -156,7 +167,7 @@ std::vector<std::string> Check(const Machine &machine, const UninstallRun &run, 
   // What of ours is still there: what the installation wrote, and whatever the run made.
   std::vector<std::string> ours;
   for (const auto &file : run.after.files)
-    if (machine.our_files.count(file.first) || !machine.arranged.files.count(file.first)) ours.push_back(file.first);
+    if (our_files.count(file.first) || !machine.arranged.files.count(file.first)) ours.push_back(file.first);
   for (const std::string &entry : run.after.registry)
     if (machine.our_entries.count(entry) || !machine.arranged.registry.count(entry)) ours.push_back(entry);
   if (run.menu_left) ours.push_back(kMenu);

@@ -176,6 +176,7 @@ TEST(InstallDestination, AnotherProgramsUninstallerStays) {
   const size_t kUninstallerSize = 79872;
   std::vector<uint8_t> ours_older(image.end() - kUninstallerSize, image.end() - kUninstallerSize + 4096);
   std::vector<uint8_t> not_a_program = Bytes("MZ and nothing more");
+  std::vector<uint8_t> unversioned = testing_support::LoadFile(TEVORLYN_UNVERSIONED_PROGRAM);
   struct Case {
     const char *name;
     const std::vector<uint8_t> &before;
@@ -183,6 +184,7 @@ TEST(InstallDestination, AnotherProgramsUninstallerStays) {
   } cases[] = {
       {"another product's", other, false},
       {"not a program", not_a_program, false},
+      {"a program with no version resource", unversioned, false},
       {"an older one of ours", ours_older, true},
   };
   for (const Case &c : cases) {

@@ -12,6 +12,7 @@ namespace {
 using namespace uninstall_fixture;
 
 const std::string kNotScheduled = " (its removal at restart could not be scheduled)";
+const std::string kNotMovedBack = " (the uninstaller: it could not be moved back to its own name)";
 const std::string kKeptNote =
     "The uninstaller and the entry in the list of installed programs were kept, so that you can remove the rest "
     "later.";
@@ -79,29 +80,53 @@ TEST(UninstallFailure, WhatStaysIsListedAndTheRestGoes) {
        {kProgram},
        {kVendorKey, kUninstallKey},
        {}},
+      // Scheduled only once the record is gone; when that fails, the uninstaller comes back
+      // under its own name and is listed.
       {"the uninstaller's removal cannot be scheduled: it is moved back",
        [] { winsim::FailCall("MoveFileExW", 2, ERROR_ACCESS_DENIED); },
        {kProgram + kNotScheduled},
-       true,
+       false,
        {kProgram},
-       {kVendorKey, kUninstallKey},
+       {},
+       {}},
+      {"the uninstaller's removal cannot be scheduled, nor can it be moved back",
+       [] {
+         winsim::FailCall("MoveFileExW", 2, ERROR_ACCESS_DENIED);
+         winsim::FailCall("MoveFileExW", 3, ERROR_ACCESS_DENIED);
+       },
+       {kAside + kNotMovedBack},
+       false,
+       {kAside},
+       {},
        {}},
       // The uninstaller has moved itself aside by then: it comes back, so that the entry that
-      // stays leads to it (the removal scheduled for the name aside finds nothing there).
+      // stays leads to it, and nothing is scheduled under the name aside, which a later run may
+      // give to another file.
       {"the uninstall key cannot be deleted",
        [] { winsim::FailPath("RegDeleteKeyW", "Tevorlyn", ERROR_ACCESS_DENIED); },
        {"HKEY_LOCAL_MACHINE\\" + kUninstallKey.substr(5)},
        true,
        {kProgram},
        {kVendorKey, kUninstallKey},
-       {kAside}},
+       {}},
       {"AppPath cannot be deleted",
        [] { winsim::FailPath("RegDeleteValueW", "AppPath", ERROR_ACCESS_DENIED); },
        {"HKEY_LOCAL_MACHINE\\Software\\Tevorlyn, value AppPath", kProgram},
        false,
        {kProgram},
        {kVendorKey},
-       {kAside}},
+       {}},
+      // The one way the entry that stays cannot lead to the uninstaller: it says where it is.
+      {"the uninstall key cannot be deleted, and the uninstaller cannot be moved back",
+       [] {
+         winsim::FailPath("RegDeleteKeyW", "Tevorlyn", ERROR_ACCESS_DENIED);
+         winsim::FailCall("MoveFileExW", 2, ERROR_ACCESS_DENIED);
+       },
+       {"HKEY_LOCAL_MACHINE\\" + kUninstallKey.substr(5), kAside + kNotMovedBack},
+       true,
+       {kAside},
+       {kVendorKey, kUninstallKey},
+       {}},
       {"the folder's removal cannot be scheduled",
        [] { winsim::FailPath("MoveFileExW", kTree, ERROR_ACCESS_DENIED); },
        {kTree + kNotScheduled},
@@ -148,8 +173,10 @@ TEST(UninstallFailure, WhatStaysIsListedAndTheRestGoes) {
       EXPECT_EQ(expected, winsim::RegistryKeyExists(key)) << key;
     }
     // An uninstall entry that stays leads to an uninstaller that exists and still finds its
-    // installation, however often it is run again.
-    if (winsim::RegistryKeyExists(kUninstallKey)) {
+    // installation, however often it is run again; unless the uninstaller could not be moved
+    // back, which the warning says.
+    bool stranded = std::find(c.lines.begin(), c.lines.end(), kAside + kNotMovedBack) != c.lines.end();
+    if (winsim::RegistryKeyExists(kUninstallKey) && !stranded) {
       std::string command = SzValue(kUninstallKey, "UninstallString");
       EXPECT_TRUE(winsim::FileExists(command.substr(command.front() == '"', command.size() - 2 * (command.front() == '"'))))
           << command;

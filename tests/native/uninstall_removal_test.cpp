@@ -234,27 +234,47 @@ TEST(Uninstall, InstallingAgainGivesACompleteInstallation) {
 }
 
 // The longest folder the installer accepts is recorded whole, and the uninstaller started there
-// finds its record, moves itself aside and removes everything.
+// finds its record, moves itself aside and removes everything. When every name aside that fits
+// below MAX_PATH is taken (tevorlyn-removed-1000.tmp would not), it cannot move itself: it
+// stays with the record, as for any file it cannot move, and says so.
 TEST(Uninstall, AnInstallationInTheLongestAcceptedFolderIsRemoved) {
-  FreshMachine();
-  winsim::AddDrive('D', 1ull << 30);
-  const std::string parent = "D:\\" + std::string(120, 'a');
-  const std::string picked = parent + "\\" + std::string(109, 'b');  // 233 characters, 234 with its backslash
-  ASSERT_TRUE(CreateDirectoryW(winsim::Wide(parent).data(), nullptr));
-  ASSERT_TRUE(CreateDirectoryW(winsim::Wide(picked).data(), nullptr));
-  winsim::ScriptPicker({winsim::PickerKind::Folder, picked});
-  scenario::Choices choices;
-  choices.browse = true;
-  scenario::Walk walk = scenario::InstallAsChosen(choices);
-  scenario::ExpectCleanEnd(walk.outcome);
-  ASSERT_EQ("Installation completed successfully.", walk.status);
-  const std::string folder = picked + "\\";
-  ASSERT_EQ(folder, SzValue("HKLM\\Software\\Tevorlyn", "AppPath"));
-  ASSERT_EQ(9u, FilesBelow(folder).size());
+  for (bool names_aside_taken : {false, true}) {
+    SCOPED_TRACE(names_aside_taken ? "every name aside that fits is taken" : "names aside free");
+    FreshMachine();
+    winsim::AddDrive('D', 1ull << 30);
+    const std::string parent = "D:\\" + std::string(120, 'a');
+    const std::string picked = parent + "\\" + std::string(110, 'b');  // 234 characters, 235 with its backslash
+    ASSERT_TRUE(CreateDirectoryW(winsim::Wide(parent).data(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(winsim::Wide(picked).data(), nullptr));
+    winsim::ScriptPicker({winsim::PickerKind::Folder, picked});
+    scenario::Choices choices;
+    choices.browse = true;
+    scenario::Walk walk = scenario::InstallAsChosen(choices);
+    scenario::ExpectCleanEnd(walk.outcome);
+    ASSERT_EQ("Installation completed successfully.", walk.status);
+    const std::string folder = picked + "\\";
+    ASSERT_EQ(folder, SzValue("HKLM\\Software\\Tevorlyn", "AppPath"));
+    ASSERT_EQ(9u, FilesBelow(folder).size());
+    if (names_aside_taken)
+      for (int n = 1; n <= 999; ++n) winsim::WriteWholeFile(folder + "tevorlyn-removed-" + std::to_string(n) + ".tmp", {0});
 
-  ExpectQuestionThen(Uninstall({IDYES}, folder + "uninstall.exe"), kRemoved, MB_ICONINFORMATION);
-  EXPECT_EQ(std::vector<std::string>{folder + "tevorlyn-removed-1.tmp"}, FilesBelow(folder));
-  EXPECT_FALSE(winsim::RegistryKeyExists(kUninstallKey));
+    std::vector<winsim::MessageBoxRecord> boxes = Uninstall({IDYES}, folder + "uninstall.exe");
+    if (!names_aside_taken) {
+      ExpectQuestionThen(boxes, kRemoved, MB_ICONINFORMATION);
+      EXPECT_EQ(std::vector<std::string>{folder + "tevorlyn-removed-1.tmp"}, FilesBelow(folder));
+      EXPECT_FALSE(winsim::RegistryKeyExists(kUninstallKey));
+      continue;
+    }
+    ExpectQuestionThen(boxes,
+                       kFailedIntro + "\n" + folder + "uninstall.exe (its removal at restart could not be scheduled)" +
+                           "\n\nThe uninstaller and the entry in the list of installed programs were kept, so that "
+                           "you can remove the rest later.",
+                       MB_ICONWARNING);
+    EXPECT_TRUE(winsim::FileExists(folder + "uninstall.exe"));
+    EXPECT_EQ(folder, SzValue("HKLM\\Software\\Tevorlyn", "AppPath"));
+    EXPECT_TRUE(winsim::RegistryKeyExists(kUninstallKey));
+    EXPECT_TRUE(PendingPaths().empty());
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "native/uninstall_fixture.h"
+#include "support/test_support.h"
 #include "uninstall/uninstall.h"
 
 namespace {
@@ -161,6 +162,12 @@ TEST(UninstallSafety, ACopyStartedElsewhereRemovesNothing) {
        kProgram,
        [] { winsim::SetRegistryValue("HKLM\\Software\\Tevorlyn", "AppPath", REG_DWORD, winsim::DwordBytes(1)); },
        not_recorded},
+      // The installer takes the value's bytes whatever its type; the uninstaller compares itself
+      // only with text as the installer writes it.
+      {"AppPath an expandable string naming the installation folder",
+       kProgram,
+       [] { winsim::SetRegistryValue("HKLM\\Software\\Tevorlyn", "AppPath", REG_EXPAND_SZ, winsim::SzBytes(kFolder)); },
+       not_recorded},
       {"AppPath names a folder that is gone", kProgram,
        [] {
          winsim::SetRegistryValue("HKLM\\Software\\Tevorlyn", "AppPath", REG_SZ, winsim::SzBytes("C:\\Gone\\"));
@@ -223,8 +230,11 @@ TEST(UninstallSafety, AVolumeRootIsNeverScheduled) {
     winsim::AddShare("server", "apps", 1ull << 30);
     winsim::AddMountPoint("C:\\Mounted");
     // What an installation into the root leaves there (made directly: the wizard's path
-    // checks are not what is tested here).
-    for (const char *name : kNames) winsim::WriteWholeFile(c.root + name + ".exe", {'M', 'Z'});
+    // checks are not what is tested here). The programs are ours by their version resource:
+    // copies of the fixture's uninstaller, which ends its image.
+    const std::vector<uint8_t> image = testing_support::LoadFile(TEVORLYN_FIXTURE_IMAGE);
+    const std::vector<uint8_t> ours(image.end() - 79872, image.end());
+    for (const char *name : kNames) winsim::WriteWholeFile(c.root + name + ".exe", ours);
     winsim::WriteWholeFile(c.root + "uninstall.exe", {'M', 'Z'});
     winsim::SetRegistryValue("HKLM\\Software\\Tevorlyn", "AppPath", REG_SZ, winsim::SzBytes(c.root));
     winsim::SetRegistryValue(kUninstallKey, "DisplayName", REG_SZ, winsim::SzBytes("Tevorlyn App Pack (32-bit)"));

@@ -170,20 +170,33 @@ TEST(Picker, PickedFoldersBecomeTheDestination) {
   EXPECT_EQ("D:\\Apps", pickers[1].selection);  // the folder picked last, without the added backslash
 }
 
-TEST(Picker, AFolderTooLongForTheFileNamesKeepsInstallDisabled) {
-  testing_support::NewTestFolder();
-  std::string deep = "C:\\" + std::string(240, 'd') + "x";  // 244 characters, then the backslash
-  CreateDirectoryW(testing_support::W(deep).data(), nullptr);
-  winsim::ScriptPicker({winsim::PickerKind::Folder, deep});
-  bool enabled = true;
-  Outcome outcome = RunSetup(Concat({ToDestination(),
-                                     {Click(PAGE_DESTINATION, IDC_BROWSE),
-                                      Do([&] { enabled = winsim::Enabled(Item(PAGE_DESTINATION, IDC_NEXT)); }),
-                                      Click(PAGE_DESTINATION, IDC_NEXT),  // a click on it does nothing
-                                      Do([] { EXPECT_EQ(PAGE_DESTINATION, State().current_page); }),
-                                      Click(PAGE_DESTINATION, IDC_CANCEL)}}));
-  ExpectCleanEnd(outcome);
-  EXPECT_FALSE(enabled);
+// A folder is recorded in "AppPath" with its backslash and read back in 472 bytes, terminator
+// included: up to 235 characters. A longer one keeps Install disabled (the person cancels);
+// the longest accepted one is installed into and preset again by the next run.
+TEST(Picker, InstallIsEnabledOnlyForAFolderThatAppPathCanHold) {
+  const struct {
+    size_t characters;  // without the backslash the installer adds
+    bool enabled;
+  } cases[] = {{234, true}, {235, false}, {244, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.characters);
+    testing_support::NewTestFolder();
+    std::string deep = "C:\\" + std::string(c.characters - 4, 'd') + "x";
+    ASSERT_EQ(c.characters, deep.size());
+    CreateDirectoryW(testing_support::W(deep).data(), nullptr);
+    winsim::ScriptPicker({winsim::PickerKind::Folder, deep});
+    Choices choices;
+    choices.browse = true;
+    Walk walk = InstallAsChosen(choices);
+    ExpectCleanEnd(walk.outcome);
+    EXPECT_EQ(c.enabled, walk.install_clicked);
+    if (!c.enabled) continue;
+    EXPECT_EQ("Installation completed successfully.", walk.status);
+    std::string preset;
+    ExpectCleanEnd(RunSetup({Do([&] { preset = testing_support::U8(State().install_dir); }),
+                             Click(PAGE_LICENSE, IDC_CANCEL)}));
+    EXPECT_EQ(deep + "\\", preset);
+  }
 }
 
 }  // namespace

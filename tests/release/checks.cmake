@@ -32,11 +32,17 @@ if(TEVORLYN_BUILD STREQUAL "win32")
                      --inside ${TEVORLYN_PAYLOAD_DIR}/image.bin $<TARGET_FILE:${program_target}>)
   endforeach()
 
-  # Every 32-bit image has stack-protected code: the installer and payload entries 1 to 9.
+  # Every 32-bit image has stack-protected code: the installer, liblzma's code in it included,
+  # and payload entries 1 to 9. The installer, without a C runtime, seeds the guard itself as
+  # its entry point's first call.
   set(protected_images TevorlynSetup ${TEVORLYN_PACK_TARGETS})
   foreach(image_target IN LISTS protected_images)
+    set(library_args)
+    if(image_target STREQUAL "TevorlynSetup")
+      set(library_args --library liblzma.a --seeded)
+    endif()
     add_test(NAME release_stack_protector_${image_target}
-             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_stack_protector.py
+             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_stack_protector.py ${library_args}
                      $<TARGET_FILE:${image_target}> $<TARGET_FILE_DIR:${image_target}>/$<TARGET_FILE_BASE_NAME:${image_target}>.map)
   endforeach()
 

@@ -4,6 +4,11 @@ import re
 
 def map_rows(path):
     """(output section, input section, size, file) for every input section the link kept."""
+    return [(out, section, size, source) for out, section, _, size, source in map_ranges(path)]
+
+
+def map_ranges(path):
+    """(output section, input section, address, size, file) for every input section the link kept."""
     rows = []
     out = None
     pending = None
@@ -18,18 +23,18 @@ def map_rows(path):
             out, pending = m.group(1), None
             continue
         # An input section on one line, or its name alone with address, size and file below.
-        m = re.match(r"^ (\S+)\s+0x[0-9a-f]+\s+0x([0-9a-f]+)\s+(\S.*)$", line)
+        m = re.match(r"^ (\S+)\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$", line)
         if m:
-            rows.append((out, m.group(1), int(m.group(2), 16), m.group(3)))
+            rows.append((out, m.group(1), int(m.group(2), 16), int(m.group(3), 16), m.group(4)))
             pending = None
             continue
         m = re.match(r"^ ([.\w$][^\s]*)$", line)
         if m:
             pending = m.group(1)
             continue
-        m = re.match(r"^\s+0x[0-9a-f]+\s+0x([0-9a-f]+)\s+(\S.*)$", line)
+        m = re.match(r"^\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$", line)
         if m and pending:
-            rows.append((out, pending, int(m.group(1), 16), m.group(2)))
+            rows.append((out, pending, int(m.group(1), 16), int(m.group(2), 16), m.group(3)))
         pending = None
     if not started:
         raise SystemExit("%s is not a GNU ld map" % path)

@@ -135,7 +135,7 @@ struct ShellLink final : IShellLinkW, IPersistFile {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE IsDirty() override { return dirty ? S_OK : S_FALSE; }
-  HRESULT STDMETHODCALLTYPE Load(LPCOLESTR, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Load(LPCOLESTR file_name, DWORD mode) override;
   HRESULT STDMETHODCALLTYPE Save(LPCOLESTR file_name, BOOL remember) override;
   HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR *file_name) override {
@@ -181,6 +181,36 @@ HRESULT ShellLink::Save(LPCOLESTR file_name, BOOL remember) {
     current_file = name;
     dirty = false;
   }
+  return S_OK;
+}
+
+// Reads the link's target through winsim's own file calls, so paths, sharing and faults apply;
+// the other fields are not read back.
+HRESULT ShellLink::Load(LPCOLESTR file_name, DWORD) {
+  Fault hit;
+  if (Injected("IPersistFile::Load", file_name, &hit)) return InjectedHresult(hit.error, HRESULT_FROM_WIN32(hit.error));
+  if (!file_name) return E_INVALIDARG;
+  HANDLE file = CreateFileW(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastErrorResult();
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[4096];
+  DWORD got = 0;
+  HRESULT hr = S_OK;
+  for (;;) {
+    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+      hr = LastErrorResult();
+      break;
+    }
+    if (!got) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  CloseHandle(file);
+  if (FAILED(hr)) return hr;
+  LinkContents read;
+  if (!ReadLinkTarget(bytes, &read.target)) return E_FAIL;
+  link = read;
+  current_file = Utf8(file_name);
+  dirty = false;
   return S_OK;
 }
 

@@ -138,3 +138,70 @@ std::vector<uint8_t> BuildLinkFile(const LinkContents &link) {
 }
 
 }  // namespace winsim
+
+namespace winsim {
+namespace {
+
+struct In {
+  const std::vector<uint8_t> &bytes;
+  bool Has(size_t at, size_t count) const { return at <= bytes.size() && count <= bytes.size() - at; }
+  uint32_t U16(size_t at) const { return Has(at, 2) ? bytes[at] | bytes[at + 1] << 8 : 0; }
+  uint32_t U32(size_t at) const { return Has(at, 4) ? U16(at) | U16(at + 2) << 16 : 0; }
+  // A terminated string inside [start, end); false when it runs past.
+  bool Ansi(size_t at, size_t end, std::string *out) const {
+    std::vector<WCHAR> w;
+    for (; at < end && at < bytes.size() && bytes[at]; ++at) w.push_back(bytes[at]);
+    if (at >= end || at >= bytes.size()) return false;
+    w.push_back(0);
+    *out = Utf8(w.data());
+    return true;
+  }
+  bool Unicode(size_t at, size_t end, std::string *out) const {
+    std::vector<WCHAR> w;
+    for (; at + 2 <= end && Has(at, 2) && U16(at); at += 2) w.push_back((WCHAR)U16(at));
+    if (at + 2 > end || !Has(at, 2)) return false;
+    w.push_back(0);
+    *out = Utf8(w.data());
+    return true;
+  }
+};
+
+}  // namespace
+
+// The LinkInfo of a .lnk: its local base path, or its share's name, with the common path suffix;
+// Unicode where the LinkInfo carries it. The item list is skipped by its size.
+bool ReadLinkTarget(const std::vector<uint8_t> &bytes, std::string *target) {
+  In in{bytes};
+  if (in.U32(0) != kHeaderSize || !in.Has(0, kHeaderSize)) return false;
+  uint32_t flags = in.U32(0x14);
+  size_t at = kHeaderSize;
+  if (flags & 0x1) at += 2 + in.U16(at);  // HasLinkTargetIDList
+  if (!(flags & kHasLinkInfo) || !in.Has(at, 0x1C)) return false;
+  size_t size = in.U32(at), header = in.U32(at + 4), end = at + size;
+  if (size < 0x1C || !in.Has(at, size)) return false;
+  bool unicode = header >= kLinkInfoHeaderSize;
+  std::string base, suffix;
+  uint32_t kind = in.U32(at + 8);
+  if (kind & 0x1) {
+    if (unicode ? !in.Unicode(at + in.U32(at + 0x1C), end, &base) : !in.Ansi(at + in.U32(at + 0x10), end, &base))
+      return false;
+  } else if (kind & 0x2) {
+    size_t link = at + in.U32(at + 0x14);
+    if (!in.Has(link, 0x14)) return false;
+    size_t link_end = link + in.U32(link);
+    if (link_end > end) return false;
+    bool unicode_name = in.U32(link + 8) > 0x14;
+    if (unicode_name ? !in.Unicode(link + in.U32(link + 0x14), link_end, &base)
+                     : !in.Ansi(link + in.U32(link + 8), link_end, &base))
+      return false;
+    if (!base.empty()) base += "\\";
+  } else {
+    return false;
+  }
+  if (unicode ? !in.Unicode(at + in.U32(at + 0x20), end, &suffix) : !in.Ansi(at + in.U32(at + 0x18), end, &suffix))
+    return false;
+  *target = base + suffix;
+  return true;
+}
+
+}  // namespace winsim

@@ -17,5 +17,7 @@ struct LinkContents {
 };
 
 std::vector<uint8_t> BuildLinkFile(const LinkContents &link);
+// The target path (UTF-8) of .lnk bytes; false when they are malformed or name no target.
+bool ReadLinkTarget(const std::vector<uint8_t> &bytes, std::string *target);
 
 }  // namespace winsim

@@ -45,4 +45,8 @@ function(tevorlyn_uninstaller target)
                         ${PROJECT_SOURCE_DIR}/uninstall/win_main.cpp ${res})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE advapi32 user32 ole32 uuid)
+  # It reads links through the shell's link object: libuuid's GUIDs each stand in a section of
+  # their own, and only the few it names are kept (all of them would add 40 KiB of bytes that
+  # do not compress to the payload).
+  target_link_options(${target} PRIVATE -Wl,--gc-sections)
 endfunction()

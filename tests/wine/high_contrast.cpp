@@ -4,7 +4,7 @@
 ///
 ///   wine_high_contrast.exe held          tries SPI_SETHIGHCONTRAST with HCF_HIGHCONTRASTON
 ///                                        and prints "held: 1" when SPI_GETHIGHCONTRAST then
-///                                        answers it, else "held: 0" (Wine 8 refuses it)
+///                                        answers it, else "held: 0" (Wine 8 and 10 refuse it)
 ///   wine_high_contrast.exe run INSTALLER the stand-in where Wine cannot hold the switch: sets a
 ///                                        high-contrast theme's colours (window and buttons
 ///                                        black, their text white) and runs the installer's own

@@ -5,7 +5,7 @@
 #
 #   high_contrast.sh DRIVER INSTALLER IMAGE WORK HELPER
 #
-# HELPER is the 32-bit wine_high_contrast.exe. Wine 8 cannot hold SPI_SETHIGHCONTRAST: it refuses
+# HELPER is the 32-bit wine_high_contrast.exe. Wine (8 and 10) cannot hold SPI_SETHIGHCONTRAST: it refuses
 # it and SPI_GETHIGHCONTRAST always answers "off". The first check says so and fails once Wine
 # can; until then the helper stands in for the switch: it runs the release's unchanged code and
 # resources in its own process, with SPI_GETHIGHCONTRAST answered HCF_HIGHCONTRASTON, while the

@@ -57,12 +57,9 @@ lzma_newest_source_version() {
 
 # Reads versions, one a line, and prints the highest by dpkg's ordering.
 lzma_max_version() {
-    local best="" v
-    while read -r v; do
-        [[ -n $v ]] || continue
-        if [[ -z $best ]] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
-    done
-    printf '%s' "$best"
+    local newest
+    newest=$(lzma_newest_first | sed -n 1p)
+    printf '%s' "$newest"
 }
 
 # lzma_wanted_version - sets LZMA_VERSION. The index is refreshed (deb-src entries added first)

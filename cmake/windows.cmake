@@ -23,18 +23,24 @@ set(TEVORLYN_SIZE_COMPILE -ffunction-sections -fdata-sections -fno-asynchronous-
     -fno-unwind-tables -fno-threadsafe-statics -fno-ident)
 set(TEVORLYN_SIZE_LINK -s -Wl,--gc-sections)
 
-# No C runtime: the product calls only Win32, so the executable starts at an entry point of its
-# own (shell/process_entry.cpp) instead of the MinGW start-up, which would bring its own
-# initialisation, imports from msvcrt and unwind tables. The handful of C library functions the
-# compiler and liblzma still call come from shell/mem_functions.cpp; libgcc stays for the stack
-# probe and the 64-bit arithmetic helpers of the 32-bit build.
-set(TEVORLYN_NO_CRT_SOURCES shell/process_entry.cpp shell/mem_functions.cpp shell/stack_protector.cpp)
-if(TEVORLYN_BUILD STREQUAL "win32")
-  set(TEVORLYN_ENTRY_SYMBOL _SetupProcessEntry)  # C names carry an underscore on i386
-else()
-  set(TEVORLYN_ENTRY_SYMBOL SetupProcessEntry)
-endif()
-set(TEVORLYN_NO_CRT_LINK -nostartfiles -nodefaultlibs -Wl,-e,${TEVORLYN_ENTRY_SYMBOL})
+# No C runtime: the installer and the uninstaller call only Win32, so each starts at an entry
+# point of its own (shell/process_entry.cpp, uninstall/win_main.cpp) instead of the MinGW
+# start-up, which would bring its own initialisation, imports from msvcrt and unwind tables, and
+# would run before the entry could restrict the DLL search. The handful of C library functions
+# the compiler and liblzma still call come from common/mem_functions.cpp, the stack protector's
+# guard and its seed from common/stack_protector.cpp; libgcc stays for the stack probe and the
+# 64-bit arithmetic helpers of the 32-bit build.
+set(TEVORLYN_NO_CRT_COMMON ${PROJECT_SOURCE_DIR}/common/mem_functions.cpp ${PROJECT_SOURCE_DIR}/common/stack_protector.cpp)
+set(TEVORLYN_NO_CRT_SOURCES shell/process_entry.cpp ${TEVORLYN_NO_CRT_COMMON})
+# tevorlyn_no_crt_link(out entry): the link options of an image that starts at the C function
+# `entry`, without the C runtime.
+function(tevorlyn_no_crt_link out entry)
+  if(TEVORLYN_BUILD STREQUAL "win32")
+    set(entry _${entry})  # C names carry an underscore on i386
+  endif()
+  set(${out} -nostartfiles -nodefaultlibs -Wl,-e,${entry} PARENT_SCOPE)
+endfunction()
+tevorlyn_no_crt_link(TEVORLYN_NO_CRT_LINK SetupProcessEntry)
 
 # Hardening: ASLR and DEP. ASLR needs base relocations, which ld drops from executables
 # unless told to keep them; the 64-bit twin also takes the high-entropy address space.
@@ -51,7 +57,7 @@ else()
 endif()
 # A canary below the local arrays of every function that has them, checked on return. Images
 # without a C runtime bring the guard and the failure routine themselves
-# (shell/stack_protector.cpp); the others link GCC's libssp, which seeds its guard from the
+# (common/stack_protector.cpp); the others link GCC's libssp, which seeds its guard from the
 # system's random source before main.
 set(TEVORLYN_STACK_PROTECTOR -fstack-protector-strong)
 set(TEVORLYN_WINDOWS_COMPILE ${TEVORLYN_WARNINGS} ${TEVORLYN_PRODUCT_FLAGS} -Os ${TEVORLYN_REPRO_COMPILE}
@@ -87,7 +93,7 @@ target_compile_options(setup_core PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
 # which then takes no room in the file at all.
 set_source_files_properties(shell/setup_state.cpp TARGET_DIRECTORY setup_core PROPERTIES COMPILE_OPTIONS -fno-data-sections)
 # The same for the stack protector's guard, the other variable.
-set_source_files_properties(shell/stack_protector.cpp PROPERTIES COMPILE_OPTIONS -fno-data-sections)
+set_source_files_properties(common/stack_protector.cpp PROPERTIES COMPILE_OPTIONS -fno-data-sections)
 target_compile_definitions(setup_core PUBLIC UNICODE _UNICODE)
 # libgcc last, for the executable that links without the default libraries.
 target_link_libraries(setup_core PUBLIC mingw_lzma comctl32 ole32 shell32 advapi32 gdi32 user32 uuid kernel32 gcc)
@@ -166,6 +172,13 @@ if(TEVORLYN_BUILD STREQUAL "win32")
   target_compile_options(wine_high_contrast PRIVATE ${TEVORLYN_WARNINGS} -municode)
   target_link_options(wine_high_contrast PRIVATE -municode -static)
   set_target_properties(wine_high_contrast PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
+
+if(TEVORLYN_BUILD STREQUAL "win64")
+  # The uninstaller as a 64-bit program, beside the twin: its sources and its entry checked for
+  # 64-bit, and an uninstall.exe that wine64 can start (the one that ships is the pack's).
+  include(${PROJECT_SOURCE_DIR}/pack/pack_program.cmake)
+  tevorlyn_uninstaller(uninstall_twin)
 endif()
 
 # The tests that run under Wine: the twin's own (payload and file tests built for Windows) and

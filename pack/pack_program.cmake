@@ -1,5 +1,5 @@
-# How the pack's programs are made, shared by the pack (win32, what ships) and the win64
-# configuration (a 64-bit uninstall.exe that wine64 can run in the tests).
+# How the pack's programs and the uninstaller are made: by the pack (win32, what ships), and
+# the uninstaller also by the win64 configuration (a 64-bit uninstall.exe that wine64 can run).
 
 # Small static GUI programs whose bytes depend only on the sources: no PE timestamp,
 # no symbols, no build paths; hardened as the installer is (TEVORLYN_HARDEN_LINK), and signed
@@ -42,11 +42,21 @@ function(tevorlyn_uninstaller target)
     COMMENT "windres ${res}"
     VERBATIM)
   tevorlyn_pack_program(${target} uninstall ${TEVORLYN_UNINSTALL_SOURCES}
-                        ${PROJECT_SOURCE_DIR}/uninstall/win_main.cpp ${res})
+                        ${PROJECT_SOURCE_DIR}/uninstall/win_main.cpp ${TEVORLYN_NO_CRT_COMMON} ${res})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE advapi32 user32 ole32 uuid)
-  # It reads links through the shell's link object: libuuid's GUIDs each stand in a section of
-  # their own, and only the few it names are kept (all of them would add 40 KiB of bytes that
-  # do not compress to the payload).
+  # Without the C runtime, as the installer: it starts at its own entry, which seeds the stack
+  # guard, so nothing runs before RunUninstaller restricts the DLL search. The libraries are
+  # named in full (the default ones are not linked), libgcc last.
+  tevorlyn_no_crt_link(no_crt_link UninstallProcessEntry)
+  target_link_options(${target} PRIVATE ${no_crt_link})
+  target_link_libraries(${target} PRIVATE advapi32 user32 ole32 uuid kernel32 gcc)
+  # Each function in a section of its own, so that the link keeps only what is reached: it reads
+  # links through the shell's link object, and of libuuid's GUIDs only the few it names are kept
+  # (all of them would add 40 KiB of bytes that do not compress to the payload). Data keeps one
+  # section per file: the large zero-initialised record would otherwise land in .data, in the
+  # file. No unwind tables, as nothing throws and no start-up registers them.
+  set(size_compile ${TEVORLYN_SIZE_COMPILE})
+  list(REMOVE_ITEM size_compile -fdata-sections)
+  target_compile_options(${target} PRIVATE ${size_compile})
   target_link_options(${target} PRIVATE -Wl,--gc-sections)
 endfunction()

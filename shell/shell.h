@@ -14,8 +14,6 @@ const DWORD SETUP_LAST_STEP = COMPONENT_COUNT;  // the uninstaller's step, after
 
 // FALSE when later DLL loads could not be kept to System32: start-up then ends.
 BOOL RestrictDllSearch(void);
-// The Windows builds' entry calls it first: a random value for the stack protector's guard.
-void SeedStackGuard(void);
 void RunMessageLoop(SetupState *state, MSG *msg);
 BOOL PrepareSetup(void);
 void ReportInitFailure(void);

@@ -6,8 +6,11 @@ system libraries only with the DLL search restricted through KERNEL32, no build 
 file or the unpacked payload, an Authenticode certificate table with --signed (none without),
 and RCDATA 102 holding exactly the payload the build made. Without a payload the file is one of
 the pack's programs or the uninstaller: --inside names the payload image that must hold it
-byte for byte, as the installer writes it."""
+byte for byte, as the installer writes it. With --no-crt the image starts without the C runtime
+(the installer, the uninstaller): no C runtime DLL among its imports, and no crypto import but
+the one its own entry seeds the stack guard with."""
 import argparse
+import re
 import struct
 import sys
 
@@ -36,6 +39,13 @@ WIN_CERT_TYPE_PKCS_SIGNED_DATA = 0x0002
 # libstdc++, libgcc or winpthread DLLs, which a static build must not need.
 ALLOWED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
                 "comctl32.dll", "msvcrt.dll"}
+# The C runtime in each of its forms: the system's, the compilers' versioned ones, the universal one.
+CRT_DLL = re.compile(r"^(msvcrt\w*|msvcr\d+\w*|ucrtbase\w*|vcruntime\d+\w*|api-ms-win-crt-[\w-]+)\.dll$")
+# RtlGenRandom, which ADVAPI32 exports under this name: the stack guard's seed.
+SEED_IMPORT = "SystemFunction036"
+# The crypto libraries, and ADVAPI32's crypto functions (the CryptoAPI, the SystemFunction family).
+CRYPTO_DLLS = {"bcrypt.dll", "crypt32.dll", "ncrypt.dll", "cryptbase.dll", "rsaenh.dll"}
+CRYPTO_FUNCTION = re.compile(r"^(Crypt|SystemFunction)")
 
 
 def path_forms(path):
@@ -63,6 +73,7 @@ def main():
     ap.add_argument("--inside", metavar="IMAGE", help="payload image that must hold the file whole")
     ap.add_argument("--twin", action="store_true", help="expect the 64-bit twin")
     ap.add_argument("--signed", action="store_true", help="expect an Authenticode signature")
+    ap.add_argument("--no-crt", action="store_true", help="expect an image that starts without the C runtime")
     ap.add_argument("--forbid", action="append", default=[], metavar="PATH",
                     help="a build path that must not appear in the file (repeatable)")
     ap.add_argument("--image", help="the unpacked payload image, searched for the forbidden paths too")
@@ -112,6 +123,16 @@ def main():
         # A load configuration could carry an SEH handler table; none of ours has one.
         checks.append(("no load configuration (no SEH handler table)",
                        pe.directory(IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG) == (0, 0)))
+    if args.no_crt:
+        crt = sorted(dll for dll in imports if CRT_DLL.match(dll))
+        crypto = sorted(dll for dll in imports if dll in CRYPTO_DLLS)
+        crypto += sorted("%s!%s" % (dll, name) for dll, names in imports.items() if dll not in CRYPTO_DLLS
+                         for name in names if CRYPTO_FUNCTION.match(name) and name != SEED_IMPORT)
+        checks += [
+            ("no C runtime DLL imported%s" % "".join("; FOUND " + x for x in crt), not crt),
+            ("no crypto import but advapi32.dll!%s, the stack guard's seed%s"
+             % (SEED_IMPORT, "".join("; FOUND " + x for x in crypto)), not crypto),
+        ]
     if payload is not None:
         checks += [
             ("one RCDATA 102", len(rcdata) == 1),

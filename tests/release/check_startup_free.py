@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The installer starts at its own entry point, without the C runtime's start-up, so nothing
-would run static constructors or destructors, thread-local initialisers or TLS callbacks: a
-global with a dynamic initialiser would silently stay unset. Reads the release's linker map
-and fails on any such section that the link kept, naming the object it comes from.
+"""The installer and the uninstaller start at entry points of their own, without the C
+runtime's start-up, so nothing would run static constructors or destructors, thread-local
+initialisers or TLS callbacks: a global with a dynamic initialiser would silently stay unset.
+Reads an image's linker map and fails on any such section that the link kept, naming the
+object it comes from.
 
     check_startup_free.py MAP
 """

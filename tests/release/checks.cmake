@@ -14,32 +14,48 @@ if(sign_args)
   list(APPEND release_flags --signed)
 endif()
 add_test(NAME release_pe
-         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_release.py ${release_flags}
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_release.py ${release_flags} --no-crt
                  --image ${TEVORLYN_PAYLOAD_DIR}/image.bin
                  $<TARGET_FILE:TevorlynSetup> ${TEVORLYN_PAYLOAD_DIR}/payload.bin)
 
 # No C runtime start-up: nothing in the link may need it to run (static constructors, TLS).
+# The installer and the uninstaller (the pack's, or the twin's 64-bit one).
+if(TEVORLYN_BUILD STREQUAL "win32")
+  set(uninstaller_target pack_uninstall)
+else()
+  set(uninstaller_target uninstall_twin)
+endif()
 add_test(NAME release_startup_free
          COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_startup_free.py
                  ${CMAKE_BINARY_DIR}/TevorlynSetup.map)
+add_test(NAME release_startup_free_uninstall
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_startup_free.py
+                 $<TARGET_FILE_DIR:${uninstaller_target}>/uninstall.map)
 
 if(TEVORLYN_BUILD STREQUAL "win32")
   # Payload entries 1 to 9, the eight programs and the uninstaller, as the payload holds them:
-  # hardened, the DLL search restricted, signed when the release is.
+  # hardened, the DLL search restricted, signed when the release is; the uninstaller, like the
+  # installer, without the C runtime.
   foreach(program_target IN LISTS TEVORLYN_PACK_TARGETS)
+    set(no_crt_args)
+    if(program_target STREQUAL uninstaller_target)
+      set(no_crt_args --no-crt)
+    endif()
     add_test(NAME release_pe_${program_target}
              COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_release.py ${release_flags}
-                     --inside ${TEVORLYN_PAYLOAD_DIR}/image.bin $<TARGET_FILE:${program_target}>)
+                     ${no_crt_args} --inside ${TEVORLYN_PAYLOAD_DIR}/image.bin $<TARGET_FILE:${program_target}>)
   endforeach()
 
   # Every 32-bit image has stack-protected code: the installer, liblzma's code in it included,
-  # and payload entries 1 to 9. The installer, without a C runtime, seeds the guard itself as
-  # its entry point's first call.
+  # and payload entries 1 to 9. The installer and the uninstaller, without a C runtime, seed the
+  # guard themselves as their entry point's first call.
   set(protected_images TevorlynSetup ${TEVORLYN_PACK_TARGETS})
   foreach(image_target IN LISTS protected_images)
     set(library_args)
     if(image_target STREQUAL "TevorlynSetup")
       set(library_args --library liblzma.a --seeded)
+    elseif(image_target STREQUAL uninstaller_target)
+      set(library_args --seeded)
     endif()
     add_test(NAME release_stack_protector_${image_target}
              COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_stack_protector.py ${library_args}
@@ -67,6 +83,11 @@ if(TEVORLYN_BUILD STREQUAL "win32")
                    ${TEVORLYN_PAYLOAD_DIR}/payload.bin ${PROJECT_SOURCE_DIR} ${CMAKE_TOOLCHAIN_FILE}
                    ${PAYLOAD_BUILDER} ${TEVORLYN_DEPS_DIR})
   set_tests_properties(release_signing PROPERTIES LABELS slow TIMEOUT 1800)
+else()
+  # The twin's 64-bit uninstaller: the same image checks, for PE32+.
+  add_test(NAME release_pe_uninstall_twin
+           COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_release.py ${release_flags}
+                   --no-crt $<TARGET_FILE:uninstall_twin>)
 endif()
 
 # Dialog templates, icon, manifest and version resource read back from the executable.

@@ -41,6 +41,10 @@ std::vector<uint8_t> ResourceBytes(LPCWSTR type, WORD id);
 void AddDrive(char letter, uint64_t free_bytes);
 void SetFreeSpace(char letter, uint64_t free_bytes);
 void AddShare(const std::string &server, const std::string &share, uint64_t free_bytes);
+// Maps a drive letter to a share (made with 100 GiB free when it does not exist yet): the
+// letter's paths reach the share's files, GetDriveTypeW answers DRIVE_REMOTE for it, and
+// GetFinalPathNameByHandleW answers the share's "\\?\UNC\server\share\..." form.
+void MapNetworkDrive(char letter, const std::string &server, const std::string &share);
 // The process's current folder, against which relative and rooted paths resolve.
 void SetCurrentFolder(const std::string &path);
 // Host path of a Windows path (existing components resolved case-insensitively).

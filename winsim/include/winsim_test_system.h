@@ -61,18 +61,37 @@ size_t LiveSids();
 // Descriptors from ConvertStringSecurityDescriptorToSecurityDescriptorW not yet given back
 // with LocalFree.
 size_t LiveSecurityDescriptors();
-// The access list a folder was given when CreateDirectoryW made it, in SDDL form with the
-// rights as hex numbers ("D:P(A;OICI;0x1f01ff;;;SY)..."); "" for a folder made without one
-// (it inherits its parent's) or not made by CreateDirectoryW. Fault: FailCall(
-// "ConvertStringSecurityDescriptorToSecurityDescriptorW", n, code).
+// Every file and folder has an owner and an access list, kept by identity (hard links share
+// them, renames keep them). A volume root nobody set is owned by SYSTEM with
+// "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)" (administrators only). A file or
+// folder that CreateDirectoryW or CreateFileW makes gets the descriptor given (a list that is
+// not protected gets the parent's inheritable entries after its own) and else its parent's
+// inheritable entries, marked inherited (ID); its owner is the descriptor's or the token's
+// default owner (Administrators for an administrator, else the token's user). Files and folders
+// made by a test fixture inherit the same way, computed from their parent when read.
+//
+// The access list a file or folder was given (by a descriptor at creation, SetKernelObjectSecurity
+// or SetSecurity), in SDDL form with the rights as hex numbers and well-known SIDs as their
+// aliases ("D:P(A;OICI;0x1f01ff;;;SY)..."); "" for one made without one (it inherits its
+// parent's). Fault: FailCall("ConvertStringSecurityDescriptorToSecurityDescriptorW", n, code).
+// Files keep their list when CreateFileW replaces them.
 std::string FolderAccessList(const std::string &path);
-// The same for a file or folder whose list SetKernelObjectSecurity replaced (then "O:" and its
-// owner are kept apart: see OwnerOf). Files keep their list when CreateFileW replaces them.
-// The owner an object was given, as an SDDL alias ("BA"); "" for the default (its creator).
+// The owner an object was given, as an SDDL alias ("BA") or SID ("S-1-5-21-..."); "" for the
+// default one.
 std::string OwnerOf(const std::string &path);
 // Seeds an object's owner and list as someone else left them (no counted call, no fault);
-// FolderAccessList and OwnerOf then answer these.
+// FolderAccessList and OwnerOf then answer these. `owner` may be "" (left as it is).
 void SetOwnerAndAccess(const std::string &path, const std::string &owner, const std::string &access);
+// The same from one SDDL text: "O:S-1-5-21-1-2-3-1002D:(A;OICI;0x1301bf;;;AU)"; either part
+// may be missing (that part is left as it is). SIDs are aliases or written out.
+void SetSecurity(const std::string &path, const std::string &sddl);
+// What the platform answers for the path's owner and list, "O:...D:..." (a reparse point's
+// own; "" when nothing is there).
+std::string SecurityOf(const std::string &path);
+// The user of the process's token ("S-1-5-21-3623811015-3361044348-30300820-1001" after Reset).
+void SetTokenUser(const std::string &sid);
+// Token handles from OpenProcessToken not yet closed with CloseHandle.
+size_t OpenTokenCount();
 
 // Program files loaded with LoadLibraryExW as data and not yet given back with FreeLibrary.
 size_t LoadedDataModules();
@@ -85,10 +104,14 @@ size_t LoadedDataModules();
 //     existing folder; MakeSymbolicLink: a folder symbolic link (IO_REPARSE_TAG_SYMLINK);
 //   MakeMountPoint: a volume mount point (IO_REPARSE_TAG_MOUNT_POINT, substitute
 //     "\??\Volume{...}\") onto the root of drive `letter`;
+//   MakeFakeMountPoint: a junction into the existing `folder` of drive `letter` whose
+//     substitute merely begins like a mount point's: "\??\Volume{...}\" + folder;
 //   MakeCloudFolder: a plain folder carrying IO_REPARSE_TAG_CLOUD, which redirects nothing.
+// A file symbolic link: MakeSymbolicLink to an existing file.
 void MakeJunction(const std::string &path, const std::string &target);
 void MakeSymbolicLink(const std::string &path, const std::string &target);
 void MakeMountPoint(const std::string &path, char letter);
+void MakeFakeMountPoint(const std::string &path, char letter, const std::string &folder);
 void MakeCloudFolder(const std::string &path);
 
 // --- COM ---------------------------------------------------------------------------------

@@ -1,11 +1,13 @@
 /// \file
 /// MoveFileExW: moves within a volume now, or records a move or removal for the next restart
 /// (MOVEFILE_DELAY_UNTIL_REBOOT) the way the platform does, in PendingFileRenameOperations.
+#include "object_security.h"
 #include "paths.h"
 
 #include <winsim_test.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace winsim {
 namespace {
@@ -112,16 +114,15 @@ extern "C" BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWORD fla
   // can), nor a folder while anything inside it is open.
   if (OpenWithoutDeleteSharing(from.host)) return Fail(ERROR_SHARING_VIOLATION);
   if (from.is_dir && OpenBelow(from.host)) return Fail(ERROR_SHARING_VIOLATION);
+  // A replaced file's security goes with it (unless another hard link keeps the file); the
+  // moved one keeps its own, which follows the file, not its name.
+  std::string replaced = to.exists && to.host != from.host ? ObjectKey(to.host, false) : std::string();
+  struct stat st;
+  bool last_name = !replaced.empty() && lstat(to.host.c_str(), &st) == 0 && st.st_nlink <= 1 &&
+                   replaced != ObjectKey(from.host, false);
   if (rename(from.host.c_str(), to.host.c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
   World &w = TheWorld();
-  if (to.host != from.host) {
-    for (auto *facts : {&w.access, &w.owner}) {
-      auto it = facts->find(from.host);
-      if (it == facts->end()) continue;
-      (*facts)[to.host] = it->second;
-      facts->erase(from.host);
-    }
-  }
+  if (last_name) ForgetObject(replaced);
   if (!from.is_dir && to.host != from.host) {
     w.attributes[to.host] = w.attributes[from.host];
     w.creation[to.host] = w.creation[from.host];

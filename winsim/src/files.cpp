@@ -1,6 +1,7 @@
 /// \file
 /// File handles: CreateFileW with dispositions and share modes, WriteFile, ReadFile,
 /// SetFileTime/GetFileTime, GetFileSize, GetFileInformationByHandle, CloseHandle, DeleteFileW.
+#include "object_security.h"
 #include "paths.h"
 
 #include <winsim_test.h>
@@ -26,7 +27,6 @@ std::map<uintptr_t, OpenFile> &Handles() {
   return handles;
 }
 
-uintptr_t g_next_handle = 0x100;
 
 OpenFile *Lookup(HANDLE h) {
   auto it = Handles().find((uintptr_t)h);
@@ -88,13 +88,27 @@ void ResetHandles() {
 
 size_t OpenHandleCount() { return Handles().size(); }
 
+uintptr_t NewHandleValue() {
+  static uintptr_t next = 0x100;
+  next += 4;
+  return next;
+}
+
+int HandleDescriptor(HANDLE h) {
+  OpenFile *f = Lookup(h);
+  return f ? f->fd : -1;
+}
+
 }  // namespace winsim
 
 using namespace winsim;
 
-extern "C" HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
+extern "C" HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                      DWORD disposition, DWORD attributes_and_flags, HANDLE) {
   if (Injected("CreateFileW", name)) return INVALID_HANDLE_VALUE;
+  Descriptor given;
+  bool has_given = security && security->lpSecurityDescriptor;
+  if (has_given && !ReadDescriptor(security->lpSecurityDescriptor, &given)) return Fail(ERROR_INVALID_SECURITY_DESCR);
   Resolved r = Resolve(name);
   if (r.error) return Fail(r.error);
   if (!r.parent_exists) return Fail(ERROR_PATH_NOT_FOUND);
@@ -108,13 +122,23 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LP
     int fd = as_itself ? open(r.host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
                        : open(r.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Fail(ERROR_ACCESS_DENIED);
-    uintptr_t h = g_next_handle;
-    g_next_handle += 4;
+    uintptr_t h = NewHandleValue();
     Handles()[h] = OpenFile{fd, r.host, access, share, r.volume_key, as_itself};
     SetLastError(disposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return (HANDLE)h;
   }
   if (r.trailing_sep) return Fail(ERROR_INVALID_NAME);
+  if (r.exists && (attributes_and_flags & FILE_FLAG_OPEN_REPARSE_POINT) && w.reparse.count(r.host)) {
+    // A file symbolic link opened as itself: the link, never the file it leads to. Its own
+    // data is not modelled, so no disposition changes anything.
+    if (disposition == CREATE_NEW) return Fail(ERROR_FILE_EXISTS);
+    int fd = open(r.host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Fail(ERROR_ACCESS_DENIED);
+    uintptr_t h = NewHandleValue();
+    Handles()[h] = OpenFile{fd, r.host, access, share, r.volume_key, true};
+    SetLastError(disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return (HANDLE)h;
+  }
   if (r.exists) {
     if (disposition == CREATE_NEW) return Fail(ERROR_FILE_EXISTS);
     if (SharingConflicts(r.host, access, share)) return Fail(ERROR_SHARING_VIOLATION);
@@ -137,9 +161,9 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LP
     GetSystemTimeAsFileTime(&now);
     w.creation[r.host] = ToU64(now);
     w.attributes[r.host] = 0;
+    SecureNewObject(r.host, has_given ? &given : nullptr);
   }
-  uintptr_t h = g_next_handle;
-  g_next_handle += 4;
+  uintptr_t h = NewHandleValue();
   Handles()[h] = OpenFile{fd, r.host, access, share, r.volume_key};
   // The platform reports whether an existing file was opened, also on success.
   bool reports_existing = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
@@ -231,8 +255,9 @@ extern "C" BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_
   if (!f || fstat(f->fd, &st) != 0) return SetLastError(ERROR_INVALID_HANDLE), FALSE;
   if (!info) return SetLastError(ERROR_NOACCESS), FALSE;
   ZeroMemory(info, sizeof *info);
-  bool dir = S_ISDIR(st.st_mode);
-  info->dwFileAttributes = dir ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE | TheWorld().attributes[f->host];
+  info->dwFileAttributes = ObjectAttributes(f->host, f->as_itself);
+  // A link opened as itself holds no data of its own here.
+  bool dir = (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || f->as_itself;
   info->ftCreationTime = ToFileTime(TheWorld().creation[f->host]);
   info->ftLastAccessTime = ToFileTime(FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec));
   info->ftLastWriteTime = ToFileTime(FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
@@ -251,7 +276,7 @@ extern "C" BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_
 extern "C" BOOL WINAPI CloseHandle(HANDLE object) {
   if (Injected("CloseHandle", nullptr)) return FALSE;
   auto it = Handles().find((uintptr_t)object);
-  if (it == Handles().end()) return SetLastError(ERROR_INVALID_HANDLE), FALSE;
+  if (it == Handles().end()) return CloseToken(object) ? TRUE : (SetLastError(ERROR_INVALID_HANDLE), FALSE);
   close(it->second.fd);
   Handles().erase(it);
   return TRUE;
@@ -267,10 +292,14 @@ extern "C" BOOL WINAPI DeleteFileW(LPCWSTR name) {
   World &w = TheWorld();
   if (w.attributes[r.host] & FILE_ATTRIBUTE_READONLY) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
   if (OpenWithoutDeleteSharing(r.host)) return SetLastError(ERROR_SHARING_VIOLATION), FALSE;
+  // The file's security goes with its last name; a file with another hard link keeps it.
+  struct stat st;
+  bool last_name = lstat(r.host.c_str(), &st) == 0 && st.st_nlink <= 1;
+  std::string key = ObjectKey(r.host, false);
   if (unlink(r.host.c_str()) != 0) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
   w.attributes.erase(r.host);
   w.creation.erase(r.host);
-  w.access.erase(r.host);
-  w.owner.erase(r.host);
+  w.reparse.erase(r.host);
+  if (last_name) ForgetObject(key);
   return TRUE;
 }

@@ -1,6 +1,7 @@
 /// \file
 /// Attributes, folders and free space: GetFileAttributesW, SetFileAttributesW,
 /// CreateDirectoryW, RemoveDirectoryW, GetDiskFreeSpaceExW, GetTempPathW.
+#include "object_security.h"
 #include "paths.h"
 
 #include <winsim_test.h>
@@ -35,9 +36,9 @@ extern "C" BOOL WINAPI SetFileAttributesW(LPCWSTR name, DWORD attributes) {
 extern "C" BOOL WINAPI CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security) {
   if (Injected("CreateDirectoryW", name)) return FALSE;
   // Without a descriptor the new folder inherits its parent's list; with one it gets that list.
-  std::string access;
-  if (security && security->lpSecurityDescriptor &&
-      !SecurityDescriptorText(security->lpSecurityDescriptor, &access))
+  Descriptor given;
+  bool has_given = security && security->lpSecurityDescriptor;
+  if (has_given && !ReadDescriptor(security->lpSecurityDescriptor, &given))
     return SetLastError(ERROR_INVALID_SECURITY_DESCR), FALSE;
   Resolved r = Resolve(name);
   if (r.error) return SetLastError(r.error), FALSE;
@@ -45,7 +46,7 @@ extern "C" BOOL WINAPI CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES secu
   if (!r.parent_exists) return SetLastError(ERROR_PATH_NOT_FOUND), FALSE;
   if (r.exists) return SetLastError(ERROR_ALREADY_EXISTS), FALSE;
   if (mkdir(r.host.c_str(), 0755) != 0) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
-  if (!access.empty()) TheWorld().access[r.host] = access;
+  SecureNewObject(r.host, has_given ? &given : nullptr);
   return TRUE;
 }
 
@@ -56,9 +57,17 @@ extern "C" BOOL WINAPI RemoveDirectoryW(LPCWSTR name) {
   if (!r.exists) return SetLastError(r.parent_exists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND), FALSE;
   if (!r.is_dir || r.is_root) return SetLastError(ERROR_DIRECTORY), FALSE;
   if (OpenWithoutDeleteSharing(r.host)) return SetLastError(ERROR_SHARING_VIOLATION), FALSE;
-  if (rmdir(r.host.c_str()) != 0) return SetLastError(ERROR_DIR_NOT_EMPTY), FALSE;
-  TheWorld().access.erase(r.host);
-  TheWorld().owner.erase(r.host);
+  std::string key = ObjectKey(r.host, false);
+  // A junction or folder link goes as itself; what it leads to stays.
+  World &w = TheWorld();
+  struct stat st;
+  if (lstat(r.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (unlink(r.host.c_str()) != 0) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
+    w.reparse.erase(r.host);
+  } else if (rmdir(r.host.c_str()) != 0) {
+    return SetLastError(ERROR_DIR_NOT_EMPTY), FALSE;
+  }
+  ForgetObject(key);
   return TRUE;
 }
 

@@ -28,5 +28,10 @@ bool OpenBelow(const std::string &host);
 // What an open file handle refers to: its host path, the access it was opened with, and
 // whether it is a reparse point opened as itself. False for an unknown handle.
 bool HandleTarget(HANDLE h, std::string *host, DWORD *access, bool *as_itself);
+// The host file descriptor behind a file handle, -1 for none.
+int HandleDescriptor(HANDLE h);
+// The attributes of what a handle opened at `host` refers to: a folder or a file (with its
+// recorded read-only bit), and a reparse point's mark when it was opened as itself.
+DWORD ObjectAttributes(const std::string &host, bool as_itself);
 
 }  // namespace winsim

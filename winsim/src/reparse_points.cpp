@@ -1,7 +1,7 @@
 /// \file
 /// Reparse points (junctions, folder symbolic links, volume mount points, cloud folders) as
-/// host symbolic links with a recorded tag; GetFileInformationByHandleEx, DeviceIoControl's
-/// FSCTL_GET_REPARSE_POINT, and SetKernelObjectSecurity on open files and folders.
+/// host symbolic links with a recorded tag; GetFileInformationByHandleEx and DeviceIoControl's
+/// FSCTL_GET_REPARSE_POINT.
 #include "paths.h"
 
 #include <winsim_test.h>
@@ -28,6 +28,18 @@ void Put16(std::vector<uint8_t> *out, size_t at, unsigned value) {
 
 }  // namespace
 
+DWORD ObjectAttributes(const std::string &host, bool as_itself) {
+  const World &w = TheWorld();
+  // A junction or folder link is a folder, itself too; a file link is a file.
+  struct stat st;
+  bool dir = stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  auto extra = w.attributes.find(host);
+  DWORD attributes = dir ? FILE_ATTRIBUTE_DIRECTORY
+                         : FILE_ATTRIBUTE_ARCHIVE | (extra == w.attributes.end() ? 0 : extra->second);
+  if (as_itself && w.reparse.count(host)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  return attributes;
+}
+
 void MakeJunction(const std::string &path, const std::string &target) {
   Link(path, HostPath(target), IO_REPARSE_TAG_MOUNT_POINT, "\\??\\" + target);
 }
@@ -36,13 +48,30 @@ void MakeSymbolicLink(const std::string &path, const std::string &target) {
   Link(path, HostPath(target), IO_REPARSE_TAG_SYMLINK, "\\??\\" + target);
 }
 
-void MakeMountPoint(const std::string &path, char letter) {
-  std::string volume = Lower(std::string(1, letter) + ":");
-  auto it = TheWorld().volumes.find(volume);
+namespace {
+
+// The volume's root as a mount point names it, "\\??\\Volume{GUID}\\"; its host folder in *root.
+std::string VolumeGuidName(char letter, std::string *root) {
+  auto it = TheWorld().volumes.find(Lower(std::string(1, letter) + ":"));
   if (it == TheWorld().volumes.end()) abort();
+  *root = it->second.host_root;
   char guid[64];
   snprintf(guid, sizeof guid, "\\??\\Volume{%08x-0000-0000-0000-000000000000}\\", (unsigned)(unsigned char)letter);
-  Link(path, it->second.host_root, IO_REPARSE_TAG_MOUNT_POINT, guid);
+  return guid;
+}
+
+}  // namespace
+
+void MakeMountPoint(const std::string &path, char letter) {
+  std::string root;
+  std::string guid = VolumeGuidName(letter, &root);
+  Link(path, root, IO_REPARSE_TAG_MOUNT_POINT, guid);
+}
+
+void MakeFakeMountPoint(const std::string &path, char letter, const std::string &folder) {
+  std::string root;
+  std::string guid = VolumeGuidName(letter, &root);
+  Link(path, HostPath(std::string(1, letter) + ":\\" + folder), IO_REPARSE_TAG_MOUNT_POINT, guid + folder);
 }
 
 void MakeCloudFolder(const std::string &path) {
@@ -65,15 +94,9 @@ extern "C" BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HA
   if (info_class != FileAttributeTagInfo) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
   if (!info || size < sizeof(FILE_ATTRIBUTE_TAG_INFO)) return SetLastError(ERROR_BAD_LENGTH), FALSE;
   FILE_ATTRIBUTE_TAG_INFO *tag_info = (FILE_ATTRIBUTE_TAG_INFO *)info;
-  struct stat st;
-  bool dir = stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  tag_info->FileAttributes = dir ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE | TheWorld().attributes[host];
-  tag_info->ReparseTag = 0;
+  tag_info->FileAttributes = ObjectAttributes(host, as_itself);
   auto it = TheWorld().reparse.find(host);
-  if (as_itself && it != TheWorld().reparse.end()) {
-    tag_info->FileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-    tag_info->ReparseTag = it->second.first;
-  }
+  tag_info->ReparseTag = as_itself && it != TheWorld().reparse.end() ? it->second.first : 0;
   return TRUE;
 }
 
@@ -108,23 +131,5 @@ extern "C" BOOL WINAPI DeviceIoControl(HANDLE device, DWORD code, LPVOID, DWORD,
   memcpy(out, data.data(), count);
   if (returned) *returned = count;
   if (count < data.size()) return SetLastError(ERROR_MORE_DATA), FALSE;
-  return TRUE;
-}
-
-extern "C" BOOL WINAPI SetKernelObjectSecurity(HANDLE object, SECURITY_INFORMATION parts,
-                                               PSECURITY_DESCRIPTOR descriptor) {
-  if (Injected("SetKernelObjectSecurity", nullptr)) return FALSE;
-  std::string host, text, owner;
-  DWORD access = 0;
-  if (!HandleTarget(object, &host, &access, nullptr)) return SetLastError(ERROR_INVALID_HANDLE), FALSE;
-  if (!SecurityDescriptorText(descriptor, &text, &owner)) return SetLastError(ERROR_INVALID_SECURITY_DESCR), FALSE;
-  // Each part needs its own right on the handle.
-  if (((parts & OWNER_SECURITY_INFORMATION) && !(access & WRITE_OWNER)) ||
-      ((parts & DACL_SECURITY_INFORMATION) && !(access & WRITE_DAC)))
-    return SetLastError(ERROR_ACCESS_DENIED), FALSE;
-  if ((parts & OWNER_SECURITY_INFORMATION) && owner.empty()) return SetLastError(ERROR_INVALID_SECURITY_DESCR), FALSE;
-  World &w = TheWorld();
-  if (parts & OWNER_SECURITY_INFORMATION) w.owner[host] = owner;
-  if (parts & DACL_SECURITY_INFORMATION) w.access[host] = text;
   return TRUE;
 }

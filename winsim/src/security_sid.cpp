@@ -47,6 +47,8 @@ void SetAdministrator(bool is_admin) {
   TheSecurity().is_admin = is_admin;
 }
 
+bool TokenIsAdministrator() { return TheSecurity().is_admin; }
+
 size_t LiveSids() {
   EnsureReady();
   return TheSecurity().live.size();

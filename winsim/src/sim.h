@@ -23,6 +23,8 @@ struct Fault {
 struct Volume {
   std::string host_root;   // host folder that is this volume's root
   uint64_t free_bytes = 0;
+  std::string name;        // "C:" or "\\server\share" as the test spelled it
+  UINT drive_type = 3;     // DRIVE_FIXED; DRIVE_REMOTE for a share or a drive mapped to one
 };
 
 struct World {
@@ -35,8 +37,12 @@ struct World {
   size_t fail_alloc_from = 0;
   std::map<std::string, DWORD> attributes;   // host path -> extra attributes (read-only)
   std::map<std::string, uint64_t> creation;  // host path -> creation FILETIME
-  std::map<std::string, std::string> access; // host path -> access list given at creation or since
-  std::map<std::string, std::string> owner;  // host path -> owner given since ("" or absent: default)
+  // Security by object identity (object_security.h): the list given at creation or since
+  // (SDDL "D:..."), the owner given ("S-1-..."), and what a new object got by default (owner,
+  // list; "" where given). An object with none of these inherits from its parent when read.
+  std::map<std::string, std::string> access;
+  std::map<std::string, std::string> owner;
+  std::map<std::string, std::pair<std::string, std::string>> defaulted;
   std::map<std::string, std::pair<DWORD, std::string>> reparse;  // host path -> tag, substitute name
   std::vector<std::string> mount_points;     // PathKey of each mount-point folder, no trailing separator
 };
@@ -56,9 +62,11 @@ std::string Lower(const std::string &s);
 // FILETIME <-> 64-bit values and host time stamps.
 uint64_t ToU64(const FILETIME &ft);
 FILETIME ToFileTime(uint64_t value);
-// The SDDL text of a live descriptor from ConvertStringSecurityDescriptorToSecurityDescriptorW.
-// `owner` (may be null) receives the owner's SDDL alias, "" when the descriptor names none.
-bool SecurityDescriptorText(const void *descriptor, std::string *text, std::string *owner = nullptr);
+// Handle values: one sequence for files, folders and tokens. CloseToken closes a token handle
+// (false when h is none).
+uintptr_t NewHandleValue();
+bool CloseToken(HANDLE h);
+bool TokenIsAdministrator();
 
 uint64_t FileTimeFromUnix(int64_t seconds, long nanoseconds);
 void UnixFromFileTime(uint64_t value, int64_t *seconds, long *nanoseconds);

@@ -75,7 +75,7 @@ void AddDrive(char letter, uint64_t free_bytes) {
   std::string key = Lower(std::string(1, letter) + ":");
   std::string root = w.sandbox + "/drive_" + Lower(std::string(1, letter));
   mkdir(root.c_str(), 0755);
-  w.volumes[key] = Volume{root, free_bytes};
+  w.volumes[key] = Volume{root, free_bytes, std::string(1, (char)(letter & ~0x20)) + ":", DRIVE_FIXED};
 }
 
 void SetFreeSpace(char letter, uint64_t free_bytes) {
@@ -90,7 +90,18 @@ void AddShare(const std::string &server, const std::string &share, uint64_t free
   mkdir(root.c_str(), 0755);
   root += "/" + Lower(share);
   mkdir(root.c_str(), 0755);
-  w.volumes["\\\\" + Lower(server) + "\\" + Lower(share)] = Volume{root, free_bytes};
+  w.volumes["\\\\" + Lower(server) + "\\" + Lower(share)] =
+      Volume{root, free_bytes, "\\\\" + server + "\\" + share, DRIVE_REMOTE};
+}
+
+void MapNetworkDrive(char letter, const std::string &server, const std::string &share) {
+  EnsureReady();
+  World &w = TheWorld();
+  std::string key = "\\\\" + Lower(server) + "\\" + Lower(share);
+  if (!w.volumes.count(key)) AddShare(server, share, 100ull << 30);
+  const Volume &unc = w.volumes[key];
+  w.volumes[Lower(std::string(1, letter) + ":")] =
+      Volume{unc.host_root, unc.free_bytes, std::string(1, (char)(letter & ~0x20)) + ":", DRIVE_REMOTE};
 }
 
 void SetCurrentFolder(const std::string &path) {

@@ -17,9 +17,6 @@
 // itself instead of as what it points at.
 #define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000
 #define FILE_LIST_DIRECTORY 0x1
-#define READ_CONTROL 0x00020000L
-#define WRITE_DAC 0x00040000L
-#define WRITE_OWNER 0x00080000L
 #define FILE_ATTRIBUTE_REPARSE_POINT 0x400
 
 // Reparse tags: bit 29 marks a name surrogate, a tag that sends a path elsewhere.
@@ -102,3 +99,41 @@ WINSIM_EXTERN_C BOOL WINAPI FindClose(HANDLE find);
 // name, or the deepest mount-point folder on the path, spelled as the path spells it and ending
 // in a backslash.
 WINSIM_EXTERN_C BOOL WINAPI GetVolumePathNameW(LPCWSTR file_name, LPWSTR volume_path, DWORD units);
+
+// A second name for an existing file on the same volume (the security argument must be null
+// in winsim). Both names are one file: one index, one access list, nNumberOfLinks counts them.
+WINSIM_EXTERN_C BOOL WINAPI CreateHardLinkW(LPCWSTR file_name, LPCWSTR existing_file_name,
+                                            LPSECURITY_ATTRIBUTES security);
+
+// Where an open file or folder really is, with the reparse points on the way resolved:
+// "\\?\C:\folder\name" or "\\?\UNC\server\share\folder\name" (a mapped drive answers its share).
+// Success: the length without the terminator; a buffer too small: the size it needs, the
+// terminator included; failure: 0.
+#define FILE_NAME_NORMALIZED 0x0
+#define FILE_NAME_OPENED 0x8
+#define VOLUME_NAME_DOS 0x0
+#define VOLUME_NAME_GUID 0x1
+#define VOLUME_NAME_NT 0x2
+#define VOLUME_NAME_NONE 0x4
+WINSIM_EXTERN_C DWORD WINAPI GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD units, DWORD flags);
+
+// What kind of volume a root ("C:\", "\\server\share\") is; null: the current folder's.
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+#define DRIVE_RAMDISK 6
+WINSIM_EXTERN_C UINT WINAPI GetDriveTypeW(LPCWSTR root);
+
+// The file position of a handle, and the end of the file set there (GENERIC_WRITE).
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+#define INVALID_SET_FILE_POINTER ((DWORD)-1)
+#ifndef ERROR_NEGATIVE_SEEK
+#define ERROR_NEGATIVE_SEEK 131L
+#endif
+WINSIM_EXTERN_C DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distance_high, DWORD method);
+WINSIM_EXTERN_C BOOL WINAPI SetEndOfFile(HANDLE file);

@@ -105,6 +105,7 @@ typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
 
 #define ZeroMemory(p, n) memset((p), 0, (n))
 #define CopyMemory(d, s, n) memcpy((d), (s), (n))
+#define MoveMemory(d, s, n) memmove((d), (s), (n))
 #define FillMemory(p, n, v) memset((p), (v), (n))
 
 #define S_OK ((HRESULT)0)

@@ -20,6 +20,7 @@ set(TEVORLYN_CORE_SOURCES
   common/app_path.cpp
   common/version_resource.cpp
   common/product_file.cpp
+  common/final_path.cpp
   wizard/build_wizard.cpp
   wizard/accessible_names.cpp
   wizard/centre_window.cpp
@@ -30,12 +31,16 @@ set(TEVORLYN_CORE_SOURCES
   wizard/space_info.cpp
   wizard/format_unsigned.cpp
   wizard/browse.cpp
+  wizard/confirm_destination.cpp
   install/run_install_step.cpp
   install/directory_chain.cpp
   install/shortcut.cpp
   install/registry_value.cpp
   install/registration.cpp
   install/destination_fits.cpp
+  install/folder_trust.cpp
+  install/mount_point.cpp
+  install/judge_destination.cpp
   install/hold_destination.cpp
   install/write_destination_file.cpp
   install/uninstaller_owner.cpp

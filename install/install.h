@@ -36,6 +36,29 @@ BOOL CreateDirectoryChain(LPCWSTR path);
 // installation folder instead of inheriting its parent's. Folders that exist keep theirs.
 // *made_last tells whether the path's own folder was made by this call.
 BOOL CreateDestinationChain(LPCWSTR path, BOOL *made_last);
+// What the trust rule reads a folder's security with.
+struct TrustContext {
+  PSID user;                     // the installing user, from the process token; may be null
+  DWORD_PTR token_user[16];      // TOKEN_USER and the SID behind it
+  DWORD_PTR descriptor[2048 / sizeof(DWORD_PTR)];  // one folder's owner and access list
+};
+BOOL OpenTrustContext(TrustContext *context);
+// SYSTEM, Administrators, TrustedInstaller, the installing user.
+BOOL IsTrustedSid(const TrustContext *context, PSID sid);
+// One folder of the destination's chain, opened as itself with READ_CONTROL: owned by a trusted
+// account, and no other account may delete it, change its list or owner, or (above the
+// destination) remove what it holds, or (the destination) add or change what it holds.
+BOOL FolderIsTrusted(TrustContext *context, HANDLE folder, BOOL destination);
+// Judges install_dir into state->judged: administrators-only or not, and where it really lies
+// (see judge_destination.cpp). Writes nothing.
+void JudgeDestination(SetupState *state);
+// The same walk, into *judged, for the path given (with its trailing separator).
+void JudgeFolderChain(LPCWSTR path, JudgedDestination *judged);
+// Where an existing folder really lies: opened following every junction, link and mount point.
+BOOL RealFolderPath(LPCWSTR folder_path, LPWSTR real, DWORD units);
+// A volume mount point whose target is exactly a volume's root ("\\??\Volume{GUID}\").
+BOOL IsVolumeMountPoint(HANDLE folder, SetupScratch *scratch);
+
 // Before the first write into install_dir: makes it, opens it as itself and holds it (see
 // hold_destination.cpp). FALSE: nothing may be written there now.
 BOOL HoldDestination(SetupState *state);

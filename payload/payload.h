@@ -57,6 +57,17 @@ DWORD PayloadChecksum(const BYTE *data, DWORD count);
 // returns the number of bytes produced (0 when the decoder could not even start).
 DWORD DecodePayloadStream(const BYTE *stored, DWORD stored_size, BYTE *out, DWORD out_limit);
 
-// `security` (may be null: the file keeps or inherits its own) sets the file's owner and list.
+// How a file is written into a folder that others may change: where it must really lie (its
+// path with every junction and link resolved, as FinalPath gives it) and the owner and list it
+// gets.
+struct ProtectedFile {
+  LPCWSTR real_path;
+  PSECURITY_DESCRIPTOR security;
+};
+
+// `protect` may be null: the file is emptied and written through its name, keeping or
+// inheriting its own list. With it, the name must be a file of its own that lies at real_path,
+// not a second hard link nor a reparse point, or nothing is changed (WRITE_NOT_OPENED); the list
+// is set before the old contents go.
 DWORD WriteComponentFile(const OutputBuffer *buffer, LPCWSTR path, DWORD offset, DWORD size,
-                         const FILETIME *time, PSECURITY_DESCRIPTOR security);
+                         const FILETIME *time, const ProtectedFile *protect);

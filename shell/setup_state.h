@@ -31,6 +31,20 @@ union SetupScratch {
   WCHAR wide[SETUP_SCRATCH_BYTES / sizeof(WCHAR)];
 };
 
+// What was found when the destination was judged, before anything was written: whether only
+// administrators (and the installing user) can change it, and where it really lies, so that the
+// folder held for the writes can be confirmed to be the one judged.
+struct JudgedDestination {
+  DWORD judged;       // non-zero once judged
+  DWORD trusted;      // administrators-only
+  DWORD existed;      // the folder was there: its identity follows
+  DWORD made;         // else: the installer has made it since (a step that could not hold it)
+  DWORD volume_serial;
+  DWORD index_high;
+  DWORD index_low;
+  WCHAR final_path[SETUP_PATH_UNITS];  // the real path, without "\\?\" or a trailing separator
+};
+
 struct SetupState {
   HINSTANCE instance;
   HWND main_window;
@@ -50,6 +64,7 @@ struct SetupState {
   HANDLE destination;   // the destination folder opened as itself, held from the first write
                         // until the last step has run; null before and after
   DWORD protect_files;  // non-zero: each file written there gets the protected list itself
+  JudgedDestination judged;
   PayloadEntry entries[PAYLOAD_ENTRY_COUNT];
   OutputBuffer output;
   SetupScratch scratch;

@@ -9,8 +9,10 @@ static INT_PTR OnCommand(WORD id) {
   switch (id) {
     case IDC_NEXT:
       // Only a button that can be pressed moves on: a disabled "&Install" starts nothing,
-      // however the command arrives.
-      if (IsWindowEnabled(GetDlgItem(state->pages[state->current_page], IDC_NEXT)))
+      // however the command arrives. Install starts only into a destination that is safe or
+      // that the person accepted.
+      if (IsWindowEnabled(GetDlgItem(state->pages[state->current_page], IDC_NEXT)) &&
+          (state->current_page != PAGE_DESTINATION || ConfirmDestination(state)))
         ShowPage(state, state->current_page + 1);
       return TRUE;
     case IDC_CANCEL: PostMessageW(state->main_window, WM_CLOSE, 0, 0); return TRUE;

@@ -19,6 +19,8 @@ void NameControls(SetupState *state);
 void CentreWindow(HWND window);
 
 void UpdateSpaceInfo(SetupState *state);
+// Judges the destination; FALSE when it is not administrators-only and the person says No.
+BOOL ConfirmDestination(SetupState *state);
 int FormatUnsigned(char *destination, const char *format, DWORD value);
 
 // What the folder picker is given, and what it passes to its callback.

@@ -24,6 +24,10 @@ const std::vector<FailableCall> &EveryFailableCall() {
       {"CheckTokenMembership", ERROR_NO_TOKEN},
       {"ConvertStringSecurityDescriptorToSecurityDescriptorW", ERROR_NOT_ENOUGH_MEMORY},
       {"SetKernelObjectSecurity", ERROR_ACCESS_DENIED},
+      {"GetKernelObjectSecurity", ERROR_ACCESS_DENIED},
+      {"OpenProcessToken", ERROR_ACCESS_DENIED},
+      {"GetTokenInformation", ERROR_ACCESS_DENIED},
+      {"GetFinalPathNameByHandleW", ERROR_ACCESS_DENIED},
       // Registry
       {"RegOpenKeyExW", ERROR_ACCESS_DENIED},
       {"RegCreateKeyExW", ERROR_ACCESS_DENIED},
@@ -102,7 +106,7 @@ Leftovers LeftNow() {
   Leftovers left;
   left.windows = winsim::WindowCount();
   left.heap_blocks = winsim::HeapBlocksInUse();
-  left.handles = winsim::OpenHandleCount();
+  left.handles = winsim::OpenHandleCount() + winsim::OpenTokenCount();  // files, folders and tokens
   left.keys = winsim::OpenKeyCount();
   left.finds = winsim::OpenFindCount();
   left.com_objects = winsim::LiveComObjects();

@@ -13,7 +13,8 @@ const std::vector<FailableCall> kInstallerCalls = Among({
     "SystemParametersInfoW", "GetDiskFreeSpaceExW", "SHBrowseForFolderW", "SHGetPathFromIDListW", "CoTaskMemAlloc",
     "GetFileAttributesW", "ConvertStringSecurityDescriptorToSecurityDescriptorW", "CreateDirectoryW", "CreateFileW",
     "GetFileInformationByHandleEx", "WriteFile", "SetFileTime", "CloseHandle", "RegCreateKeyExW", "RegSetValueExW",
-    "CoCreateInstance", "QueryInterface", "IPersistFile::Save",
+    "CoCreateInstance", "QueryInterface", "IPersistFile::Save", "GetKernelObjectSecurity", "OpenProcessToken",
+    "GetTokenInformation", "GetFinalPathNameByHandleW",
 });
 
 const char kEarlierFolder[] = "C:\\Earlier";

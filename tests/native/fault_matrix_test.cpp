@@ -34,6 +34,8 @@ enum class Reaction {
   kNothing,         // the result is not looked at: the installation succeeds as before
   kItemFails,       // this item's line is followed by "ERROR: Write failed."
   kKeyFails,        // a registry key's line and "ERROR: Write failed." appear next to the item
+  kAsked,           // the destination is not known to be administrators-only: the person is asked,
+                    // answers No (the default) and presses Install again
 };
 
 struct Row {
@@ -128,6 +130,25 @@ ItemCalls FileCalls(const std::string &file, bool first_write, bool uninstaller,
     AddFolderChain(file, existing, &calls, true);
     calls.calls.push_back({"CreateFileW", Fails("opens the destination as itself for", file)});
     calls.calls.push_back({"GetFileInformationByHandleEx", Fails("looks at the destination for", file)});
+    // The folder held must be the one judged: its real path, then its chain judged once more.
+    calls.calls.push_back({"CreateFileW", Fails("opens the destination through its links for", file)});
+    calls.calls.push_back({"GetFinalPathNameByHandleW", Fails("asks the destination's real path for", file)});
+    calls.calls.push_back({"CloseHandle", Ignored("closes the destination opened through its links for", file, true)});
+    calls.calls.push_back({"OpenProcessToken", Fails("opens the token to judge the destination for", file)});
+    calls.calls.push_back({"GetTokenInformation", Fails("asks the token's user to judge the destination for", file)});
+    calls.calls.push_back({"CloseHandle", Ignored("closes the token after judging the destination for", file, true)});
+    std::vector<std::string> chain = fault_matrix::FoldersAlong(fault_matrix::FolderOf(file));
+    chain.insert(chain.begin(), chain.front().substr(0, 3));
+    for (size_t i = 0; i < chain.size(); ++i) {
+      calls.calls.push_back({"CreateFileW", Fails("opens " + chain[i] + " as itself to judge it for", file)});
+      calls.calls.push_back({"GetFileInformationByHandleEx", Fails("looks at " + chain[i] + " to judge it for", file)});
+      calls.calls.push_back({"GetKernelObjectSecurity", Fails("reads the list of " + chain[i] + " for", file)});
+      if (i > 0) calls.calls.push_back({"CloseHandle", Ignored("closes the folder above " + chain[i] + " for", file, true)});
+    }
+    calls.calls.push_back({"CreateFileW", Fails("opens the judged chain through its links for", file)});
+    calls.calls.push_back({"GetFinalPathNameByHandleW", Fails("asks the judged chain's real path for", file)});
+    calls.calls.push_back({"CloseHandle", Ignored("closes the judged chain opened through its links for", file, true)});
+    calls.calls.push_back({"CloseHandle", Ignored("closes the judged destination for", file, true)});
   }
   if (uninstaller) calls.calls.push_back({"GetFileAttributesW", Ignored("looks for an uninstaller at", file)});
   calls.calls.push_back({"CreateFileW", Fails("creates", file)});
@@ -182,6 +203,7 @@ struct PhaseRule {
   Reaction reaction;
   const char *doing;
   bool key_kept = false;
+  bool handle_kept = false;
 };
 
 const PhaseRule kPhaseRules[] = {
@@ -209,6 +231,13 @@ const PhaseRule kPhaseRules[] = {
     {"browse", "CoTaskMemAlloc", Reaction::kPickLost, "returns the picked item"},
     {"browse", "SHGetPathFromIDListW", Reaction::kPickLost, "converts the picked item"},
     {"browse", "GetDiskFreeSpaceExW", Reaction::kNothing, "asks for free space"},
+    {"install", "CreateFileW", Reaction::kAsked, "opens a folder of the destination's chain to judge it"},
+    {"install", "GetFileInformationByHandleEx", Reaction::kAsked, "looks at a folder of the destination's chain"},
+    {"install", "GetKernelObjectSecurity", Reaction::kAsked, "reads the list of a folder of the destination's chain"},
+    {"install", "GetFinalPathNameByHandleW", Reaction::kAsked, "asks where the destination really lies"},
+    {"install", "OpenProcessToken", Reaction::kAsked, "opens the token to judge the destination"},
+    {"install", "GetTokenInformation", Reaction::kAsked, "asks the token's user to judge the destination"},
+    {"install", "CloseHandle", Reaction::kNothing, "closes what judging the destination opened", false, true},
     {"step", "RegCreateKeyExW", Reaction::kNothing, "creates a registry key"},
     {"step", "RegSetValueExW", Reaction::kNothing, "sets a registry value"},
     {"step", "RegCloseKey", Reaction::kNothing, "closes a registry key", true},
@@ -302,6 +331,7 @@ std::vector<Row> Classify(const Run &run, std::vector<std::string> *unexplained)
           row.reaction = rule->reaction;
           row.doing = rule->doing;
           row.key_kept = rule->key_kept;
+          row.handle_kept = rule->handle_kept;
           if (phase.step >= 0) row.doing += " in step " + std::to_string(phase.step);
         } else {
           row = plan->second[n - first];
@@ -357,6 +387,11 @@ void Expect(const Row &row, const Run &reference, const Run &run, std::vector<st
   std::vector<std::string> boxes;
   if (row.reaction == Reaction::kInitFailed) boxes = {kInitFailed};
   if (row.reaction == Reaction::kAdminWarning) boxes = {kAdminText};
+  if (row.reaction == Reaction::kAsked)
+    boxes = {"Users other than administrators can change this folder:\n\n" + std::string(fault_matrix::kPickedFolder) +
+             "\\\n\nThey could replace the programs installed there, and the uninstaller would then run their "
+             "program with administrator rights.\n\nA folder under Program Files is safe from that. Install into "
+             "this folder anyway?"};
   check(run.boxes == boxes, "message boxes:" + lines(run.boxes) + "\n  expected:" + lines(boxes));
 
   bool installs = row.reaction != Reaction::kQuietEnd && row.reaction != Reaction::kInitFailed &&

@@ -5,8 +5,12 @@
 
 #include <shlobj.h>
 
-#include "support/test_support.h"
+#include <algorithm>
+
+#include "common/product.h"
+#include "install/install.h"
 #include "native/setup_scenario.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -19,7 +23,9 @@ const char *kPrograms[] = {"Zirvex.exe", "PanelTwine.exe", "CloakBeacon.exe", "T
 const char kFailed[] = "ERROR: Write failed.";
 const char kFolderList[] = "D:P(A;OICI;0x1f01ff;;;SY)(A;OICI;0x1f01ff;;;BA)(A;OICI;0x1200a9;;;BU)";
 const char kFileList[] = "D:P(A;;0x1f01ff;;;SY)(A;;0x1f01ff;;;BA)(A;;0x1200a9;;;BU)";
-// What a folder made below a drive's root gets from it: Authenticated Users may change it.
+// Another user, and what a folder made below a second drive's root gets from it:
+// Authenticated Users may change it.
+const char kUser[] = "S-1-5-21-1-2-3-1002";
 const char kOpenList[] = "D:(A;OICI;0x1301bf;;;AU)(A;OICI;0x1f01ff;;;BA)(A;OICI;0x1f01ff;;;SY)";
 const std::string kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
 
@@ -47,33 +53,33 @@ void NewWorld() {
   winsim::AddDrive('D', 1ull << 30);
 }
 
-// A folder the person picks that already exists: empty or holding only the pack's files, it
-// is protected whole (owner Administrators, the protected list); holding anything else, it
-// keeps its owner and list, and every file written there is protected itself.
-TEST(InstallDestination, APickedFolderThatOthersMayWriteTo) {
+// Someone else's folder, which the person accepts when asked: it keeps its owner and list,
+// and every program written there is protected itself; the person's own files keep theirs.
+TEST(InstallDestination, AFolderThePersonAccepted) {
   struct Case {
     const char *name;
     std::vector<std::string> inside;  // files there before, each given by others
-    bool folder_protected;
   } cases[] = {
-      {"empty", {}, true},
-      {"only the pack's files", {"Zirvex.exe", "FROSTBIN.EXE"}, true},
-      {"a file of the person's", {"notes.txt"}, false},
-      {"a folder of the person's", {"Old\\keep.txt"}, false},
+      {"empty", {}},
+      {"only the pack's files", {"Zirvex.exe", "FROSTBIN.EXE"}},
+      {"a file of the person's", {"notes.txt"}},
+      {"a folder of the person's", {"Old\\keep.txt"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     NewWorld();
     CreateDirectoryW(L"D:\\Apps", nullptr);
-    winsim::SetOwnerAndAccess("D:\\Apps", "AU", kOpenList);
+    winsim::SetOwnerAndAccess("D:\\Apps", kUser, kOpenList);
     for (const std::string &file : c.inside) {
       winsim::WriteWholeFile("D:\\Apps\\" + file, Bytes("left by someone"));
-      winsim::SetOwnerAndAccess("D:\\Apps\\" + file, "AU", "D:(A;;0x1301bf;;;AU)");
+      winsim::SetOwnerAndAccess("D:\\Apps\\" + file, kUser, "D:(A;;0x1301bf;;;AU)");
     }
+    winsim::AnswerNextMessageBox(IDYES);
     Result r = InstallInto("D:\\Apps");
     EXPECT_EQ("Installation completed successfully.", r.status);
-    EXPECT_EQ(c.folder_protected ? "BA" : "AU", winsim::OwnerOf("D:\\Apps"));
-    EXPECT_EQ(c.folder_protected ? kFolderList : kOpenList, winsim::FolderAccessList("D:\\Apps"));
+    EXPECT_EQ(1u, winsim::MessageBoxes().size());
+    EXPECT_EQ(kUser, winsim::OwnerOf("D:\\Apps")) << "not taken over";
+    EXPECT_EQ(kOpenList, winsim::FolderAccessList("D:\\Apps"));
     for (const char *program : kPrograms) {
       std::string path = std::string("D:\\Apps\\") + program;
       EXPECT_EQ("BA", winsim::OwnerOf(path)) << path;
@@ -81,25 +87,189 @@ TEST(InstallDestination, APickedFolderThatOthersMayWriteTo) {
     }
     for (const std::string &file : c.inside) {
       if (file.find(".txt") == std::string::npos) continue;
-      EXPECT_EQ("AU", winsim::OwnerOf("D:\\Apps\\" + file)) << "the person's own files keep theirs";
+      EXPECT_EQ(kUser, winsim::OwnerOf("D:\\Apps\\" + file)) << "the person's own files keep theirs";
     }
   }
 }
 
-// The default folder that someone else made first (between the check and the installer's own
-// CreateDirectoryW, or long before) is treated as picked: protected whole, as it is empty.
-TEST(InstallDestination, ADefaultFolderMadeBySomeoneElseFirst) {
+// The question: asked when Install is pressed for a destination that is not administrators-only,
+// owned by the wizard, No the default. No keeps the Destination page with nothing written; Yes
+// installs. A destination only administrators can change, the default one included, asks nothing.
+TEST(InstallDestination, TheQuestionBeforeAnythingIsWritten) {
+  const std::string text =
+      "Users other than administrators can change this folder:\n\nD:\\Apps\\\n\nThey could replace the programs "
+      "installed there, and the uninstaller would then run their program with administrator rights.\n\nA folder "
+      "under Program Files is safe from that. Install into this folder anyway?";
   NewWorld();
-  winsim::SetShellFolder(CSIDL_PROGRAM_FILES, "D:\\Programs");
-  CreateDirectoryW(L"D:\\Programs", nullptr);
-  CreateDirectoryW(L"D:\\Programs\\Tevorlyn", nullptr);
-  winsim::SetOwnerAndAccess("D:\\Programs\\Tevorlyn", "AU", kOpenList);
-  winsim::ScriptPicker({winsim::PickerKind::Cancel, ""});
-  Outcome outcome = RunSetup(Concat({ToDestination(), InstallAndClose()}));
+  CreateDirectoryW(L"D:\\Apps", nullptr);
+  winsim::SetOwnerAndAccess("D:\\Apps", kUser, kOpenList);
+  winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps"});
+  HWND main_window = nullptr;
+  auto nothing_written = [] {
+    EXPECT_FALSE(winsim::FileExists("D:\\Apps\\Zirvex.exe"));
+    EXPECT_FALSE(winsim::RegistryKeyExists(kUninstallKey));
+    EXPECT_FALSE(winsim::RegistryKeyExists("HKLM\\Software\\Tevorlyn"));
+  };
+  Outcome outcome = RunSetup(Concat({ToDestination(),
+                                     {Click(PAGE_DESTINATION, IDC_BROWSE), Do([&] {
+                                        main_window = State().main_window;
+                                        winsim::AnswerNextMessageBox(IDNO);
+                                      }),
+                                      Click(PAGE_DESTINATION, IDC_NEXT), Do([&] {
+                                        EXPECT_TRUE(winsim::Visible(Page(PAGE_DESTINATION)));
+                                        EXPECT_EQ(RUN_IDLE, State().run_state);
+                                        nothing_written();
+                                        winsim::AnswerNextMessageBox(IDYES);
+                                      })},
+                                     InstallAndClose()}));
   ExpectCleanEnd(outcome);
-  EXPECT_EQ("BA", winsim::OwnerOf("D:\\Programs\\Tevorlyn"));
-  EXPECT_EQ(kFolderList, winsim::FolderAccessList("D:\\Programs\\Tevorlyn"));
-  EXPECT_EQ(kFileList, winsim::FolderAccessList("D:\\Programs\\Tevorlyn\\uninstall.exe"));
+  std::vector<winsim::MessageBoxRecord> boxes = winsim::MessageBoxes();
+  ASSERT_EQ(2u, boxes.size());
+  for (const winsim::MessageBoxRecord &box : boxes) {
+    EXPECT_EQ(main_window, box.owner);
+    EXPECT_EQ(text, box.text);
+    EXPECT_EQ(PRODUCT_NAME, box.caption);
+    EXPECT_EQ((UINT)(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2), box.type);
+  }
+  EXPECT_TRUE(winsim::FileExists("D:\\Apps\\uninstall.exe")) << "Yes installs";
+  EXPECT_TRUE(winsim::RegistryKeyExists(kUninstallKey));
+
+  // Without an answer the box answers as Enter would: No. The person gives up.
+  NewWorld();
+  CreateDirectoryW(L"D:\\Apps", nullptr);
+  winsim::SetOwnerAndAccess("D:\\Apps", kUser, kOpenList);
+  winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps"});
+  outcome = RunSetup(Concat({ToDestination(), {Click(PAGE_DESTINATION, IDC_BROWSE), Click(PAGE_DESTINATION, IDC_NEXT),
+                                               Do(nothing_written), Click(PAGE_DESTINATION, IDC_CANCEL)}}));
+  ExpectCleanEnd(outcome);
+  EXPECT_EQ(1u, winsim::MessageBoxes().size());
+  nothing_written();
+
+  // The default destination and an administrators-only folder picked: no question.
+  for (bool browse : {false, true}) {
+    NewWorld();
+    CreateDirectoryW(L"D:\\Apps", nullptr);
+    Result r = browse ? InstallInto("D:\\Apps") : Result{};
+    if (!browse) {
+      Walk walk = InstallAsChosen();
+      ExpectCleanEnd(walk.outcome);
+      r = {walk.details, walk.status};
+    }
+    EXPECT_EQ("Installation completed successfully.", r.status) << browse;
+    EXPECT_TRUE(winsim::MessageBoxes().empty()) << browse;
+  }
+}
+
+// A file in a folder the person accepted is never emptied or overwritten through a name that
+// leads to another file: a second hard link or a symbolic link at a program's name is refused,
+// that write alone fails, and the file it leads to keeps its bytes. A refusal after the file
+// was opened changes nothing either: its list is set before its old contents go.
+TEST(InstallDestination, NamesThatLeadElsewhereAreNotWrittenThrough) {
+  struct Case {
+    const char *name;
+    std::function<void()> plant;
+    const char *fail_call;  // a check's call that fails, or null
+    const char *kept;       // the file that must keep its bytes
+  } cases[] = {
+      {"a hard link",
+       [] { ASSERT_TRUE(CreateHardLinkW(L"D:\\Apps\\Tumbly.exe", L"D:\\Kept\\system.dat", nullptr)); }, nullptr,
+       "D:\\Kept\\system.dat"},
+      {"a symbolic link", [] { winsim::MakeSymbolicLink("D:\\Apps\\Tumbly.exe", "D:\\Kept\\system.dat"); }, nullptr,
+       "D:\\Kept\\system.dat"},
+      {"a list that cannot be set",
+       [] { winsim::WriteWholeFile("D:\\Apps\\Tumbly.exe", Bytes("the old program")); }, "SetKernelObjectSecurity",
+       "D:\\Apps\\Tumbly.exe"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewWorld();
+    CreateDirectoryW(L"D:\\Kept", nullptr);
+    winsim::WriteWholeFile("D:\\Kept\\system.dat", Bytes("the old program"));
+    CreateDirectoryW(L"D:\\Apps", nullptr);
+    winsim::SetOwnerAndAccess("D:\\Apps", kUser, kOpenList);
+    c.plant();
+    // Tumbly.exe is the fourth program written, each protected.
+    if (c.fail_call) winsim::FailCall(c.fail_call, 4, ERROR_ACCESS_DENIED);
+    winsim::AnswerNextMessageBox(IDYES);
+    Result r = InstallInto("D:\\Apps");
+    EXPECT_EQ("Installation failed.", r.status);
+    auto at = std::find(r.details.begin(), r.details.end(), "D:\\Apps\\Tumbly.exe");
+    ASSERT_NE(r.details.end(), at);
+    ASSERT_NE(r.details.end(), at + 1);
+    EXPECT_EQ(kFailed, *(at + 1));
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(winsim::ReadWholeFile(c.kept, &kept));
+    EXPECT_TRUE(kept == Bytes("the old program")) << c.kept;
+    EXPECT_TRUE(winsim::FileExists("D:\\Apps\\MicroChime.exe")) << "the writes after it go on";
+    EXPECT_TRUE(winsim::RegistryKeyExists(kUninstallKey));
+  }
+}
+
+// What was judged is what is written to: a destination swapped for another folder, or made by
+// someone else, after Install was pressed and before the first write gets nothing; a junction
+// above an accepted destination re-pointed between two steps sends nothing elsewhere.
+TEST(InstallDestination, WhatWasJudgedIsWhatIsWrittenTo) {
+  auto all_failed = [](const std::string &folder) {
+    std::vector<std::string> expected;
+    for (const char *program : kPrograms) {
+      expected.push_back(folder + program);
+      expected.push_back(kFailed);
+    }
+    return expected;
+  };
+  struct Case {
+    const char *name;
+    std::string destination;
+    std::function<void()> after_install;  // between Install and the first write
+  } swaps[] = {
+      {"another folder in its place", "D:\\Apps\\",
+       [] {
+         ASSERT_TRUE(MoveFileExW(L"D:\\Apps", L"D:\\Aside", 0));
+         ASSERT_TRUE(CreateDirectoryW(L"D:\\Apps", nullptr));
+       }},
+      {"made by someone else", "D:\\Apps\\New\\",
+       [] { ASSERT_TRUE(CreateDirectoryW(L"D:\\Apps\\New", nullptr)); }},
+  };
+  for (const Case &c : swaps) {
+    SCOPED_TRACE(c.name);
+    NewWorld();
+    CreateDirectoryW(L"D:\\Apps", nullptr);
+    winsim::ScriptPicker({winsim::PickerKind::Folder, c.destination.substr(0, c.destination.size() - 1)});
+    std::vector<std::string> details;
+    Outcome outcome = RunSetup(Concat({ToDestination(),
+                                       {Click(PAGE_DESTINATION, IDC_BROWSE), Click(PAGE_DESTINATION, IDC_NEXT),
+                                        Do(c.after_install),
+                                        WaitFor([] { return State().run_state == RUN_FINISHED; }),
+                                        Do([&] { details = winsim::ListBoxLines(State().details_list); }),
+                                        Click(PAGE_PROGRESS, IDC_NEXT)}}));
+    ExpectCleanEnd(outcome);
+    EXPECT_TRUE(winsim::MessageBoxes().empty());
+    EXPECT_EQ(all_failed(c.destination), details);
+    EXPECT_FALSE(winsim::FileExists(c.destination + "Zirvex.exe"));
+    EXPECT_FALSE(winsim::RegistryKeyExists(kUninstallKey));
+  }
+
+  // D:\Link is a junction of the person's to D:\One, re-pointed to D:\Two after the first write.
+  NewWorld();
+  for (LPCWSTR folder : {L"D:\\One", L"D:\\One\\Apps", L"D:\\Two", L"D:\\Two\\Apps"})
+    CreateDirectoryW(folder, nullptr);
+  winsim::MakeJunction("D:\\Link", "D:\\One");
+  winsim::SetOwnerAndAccess("D:\\Link", kUser, kOpenList);
+  winsim::AnswerNextMessageBox(IDYES);
+  bool repointed = false;
+  Result r = InstallInto("D:\\Link\\Apps", [&] {
+    if (repointed || !winsim::FileExists("D:\\One\\Apps\\Zirvex.exe")) return;
+    ASSERT_TRUE(RemoveDirectoryW(L"D:\\Link"));
+    winsim::MakeJunction("D:\\Link", "D:\\Two");
+    repointed = true;
+  });
+  ASSERT_TRUE(repointed);
+  EXPECT_EQ(1u, winsim::MessageBoxes().size());
+  EXPECT_EQ("Installation completed successfully.", r.status);
+  for (const char *program : kPrograms) {
+    EXPECT_TRUE(winsim::FileExists(std::string("D:\\One\\Apps\\") + program)) << program;
+    EXPECT_FALSE(winsim::FileExists(std::string("D:\\Two\\Apps\\") + program)) << program;
+  }
 }
 
 // A destination that is a junction or a symbolic link is refused: every write fails and
@@ -114,6 +284,12 @@ TEST(InstallDestination, AReparsePointAtTheDestination) {
       {"junction", [] { winsim::MakeJunction("D:\\Apps", "C:\\Target"); }, false},
       {"symbolic link", [] { winsim::MakeSymbolicLink("D:\\Apps", "C:\\Target"); }, false},
       {"volume mount point", [] { winsim::MakeMountPoint("D:\\Apps", 'E'); }, true},
+      {"junction named like a mount point",
+       [] {
+         CreateDirectoryW(L"E:\\Secret", nullptr);
+         winsim::MakeFakeMountPoint("D:\\Apps", 'E', "Secret");
+       },
+       false},
       {"cloud files folder", [] { winsim::MakeCloudFolder("D:\\Apps"); }, true},
   };
   for (const Case &c : cases) {
@@ -216,25 +392,31 @@ TEST(InstallDestination, AnotherProgramsUninstallerStays) {
 
 namespace {
 
-// A call of the checks before the first write that fails makes that write fail; the next step
-// checks again and the rest is installed.
+// A call of the checks before a write that fails makes that write fail; the next step checks
+// again and the rest is installed.
 TEST(InstallDestination, AFailedCheckFailsOnlyThatWrite) {
+  auto accepted_folder = [] {
+    CreateDirectoryW(L"D:\\Apps", nullptr);
+    winsim::SetOwnerAndAccess("D:\\Apps", kUser, kOpenList);
+    winsim::AnswerNextMessageBox(IDYES);
+  };
   struct Case {
     const char *name;
     std::function<void()> prepare;
     const char *op;
+    size_t call;
   } cases[] = {
-      {"protecting an empty folder", [] { CreateDirectoryW(L"D:\\Apps", nullptr); }, "SetKernelObjectSecurity"},
-      {"protecting a file in a folder of the person's",
-       [] { winsim::WriteWholeFile("D:\\Apps\\notes.txt", Bytes("mine")); }, "SetKernelObjectSecurity"},
-      {"reading a mount point", [] { winsim::MakeMountPoint("D:\\Apps", 'E'); }, "DeviceIoControl"},
+      {"protecting a file in a folder the person accepted", accepted_folder, "SetKernelObjectSecurity", 1},
+      {"emptying a file in a folder the person accepted", accepted_folder, "SetEndOfFile", 1},
+      // The first call reads it when Install is pressed, the second when the folder is held.
+      {"reading a mount point", [] { winsim::MakeMountPoint("D:\\Apps", 'E'); }, "DeviceIoControl", 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     NewWorld();
     winsim::AddDrive('E', 1ull << 30);
     c.prepare();
-    winsim::FailCall(c.op, 1, ERROR_ACCESS_DENIED);
+    winsim::FailCall(c.op, c.call, ERROR_ACCESS_DENIED);
     Result r = InstallInto("D:\\Apps");
     ASSERT_LE(3u, r.details.size());
     EXPECT_EQ("D:\\Apps\\Zirvex.exe", r.details[0]);

@@ -449,9 +449,9 @@ namespace {
 
 const char kProtected[] = "D:P(A;OICI;0x1f01ff;;;SY)(A;OICI;0x1f01ff;;;BA)(A;OICI;0x1200a9;;;BU)";
 
-// Folders the installer makes for the destination get the protected list, and so does an empty
-// folder picked as the destination; folders on the way keep their own, and the Start Menu
-// folder inherits as before.
+// Folders the installer makes for the destination get the protected list; folders on the way
+// and an existing folder picked as the destination keep their own, and the Start Menu folder
+// inherits as before.
 TEST(Install, FoldersMadeForTheDestinationGetTheProtectedList) {
   struct Case {
     const char *name;
@@ -467,7 +467,7 @@ TEST(Install, FoldersMadeForTheDestinationGetTheProtectedList) {
       {"below an existing folder", "D:\\Programs", true, {},
        {{"D:\\Programs", ""}, {"D:\\Programs\\Tevorlyn", kProtected}}},
       {"an existing empty folder picked", nullptr, true, {Click(PAGE_DESTINATION, IDC_BROWSE)},
-       {{"D:\\", ""}, {"D:\\Apps", kProtected}}},
+       {{"D:\\", ""}, {"D:\\Apps", ""}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@ void ExpectCleanEnd(const Outcome &outcome) {
   EXPECT_EQ(0u, winsim::WindowCount()) << "windows left";
   EXPECT_EQ(0u, winsim::HeapBlocksInUse()) << "the payload block or decoder memory was kept";
   EXPECT_EQ(0u, winsim::OpenHandleCount()) << "files left open";
+  EXPECT_EQ(0u, winsim::OpenTokenCount()) << "the process token left open";
   EXPECT_EQ(0u, winsim::OpenKeyCount()) << "registry keys left open";
   EXPECT_EQ(0u, winsim::LiveComObjects()) << "COM objects left";
   EXPECT_EQ(0u, winsim::LiveSids());

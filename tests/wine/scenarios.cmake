@@ -39,6 +39,7 @@ endforeach()
 # Three installations, one at each scaling, each in a fresh Wine session.
 set_tests_properties(wine_dpi_pages PROPERTIES TIMEOUT 900)
 tevorlyn_wine_scenario(uninstall ${PROJECT_SOURCE_DIR}/tests/wine/uninstall.sh $<TARGET_FILE:wine_box_answer>)
+tevorlyn_wine_scenario(open_folder ${PROJECT_SOURCE_DIR}/tests/wine/open_folder.sh $<TARGET_FILE:wine_box_answer>)
 # High contrast, with the 32-bit helper of the win32 build (tests/wine/high_contrast.cpp).
 get_filename_component(high_contrast_helper ${TEVORLYN_PAYLOAD_DIR}/../wine_high_contrast.exe ABSOLUTE)
 tevorlyn_wine_scenario(high_contrast ${PROJECT_SOURCE_DIR}/tests/wine/high_contrast.sh ${high_contrast_helper})

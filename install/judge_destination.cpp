@@ -1,0 +1,145 @@
+/// \file
+/// JudgeDestination: whether the destination is administrators-only. It is when the folder
+/// (if it is there) and every folder above it up to its drive's root are trusted one by one
+/// (FolderIsTrusted), each read through a handle opened as itself. A junction or link above it
+/// is accepted only where it is trusted like a folder, and then the chain it leads to is judged
+/// as well; a mount point only when it leads to a volume's root, which is judged too. A
+/// destination on another machine is not: that machine enforces its permissions. Nothing is
+/// written; what is found is kept so that the folder held later can be matched against it.
+#include "install/install.h"
+
+#include "common/final_path.h"
+#include "common/path_text.h"
+#include "common/text_copy.h"
+
+static HANDLE OpenFolder(LPCWSTR path, DWORD reparse_flag) {
+  return CreateFileW(path, READ_CONTROL | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | reparse_flag, NULL);
+}
+
+// Where a walk got to: its verdict, the deepest folder that was there (held open) and how much
+// of the path that folder spans.
+struct ChainWalk {
+  BOOL trusted;
+  BOOL redirected;  // a junction or link above the destination sends the rest elsewhere
+  HANDLE deepest;
+  int deepest_units;  // how much of the path it spans, its separator included
+  int deepest_name;   // how much of the path names it (a root with its separator, others without)
+};
+
+// One folder of the chain, opened as itself. A mount point is judged with the root it leads to.
+static void JudgeLink(TrustContext *context, SetupScratch *scratch, LPCWSTR prefix, HANDLE folder, BOOL destination,
+                      ChainWalk *walk) {
+  FILE_ATTRIBUTE_TAG_INFO tag;
+  if (!GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &tag, sizeof tag)) {
+    walk->trusted = FALSE;
+    return;
+  }
+  if (!FolderIsTrusted(context, folder, destination)) walk->trusted = FALSE;
+  if (!(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsReparseTagNameSurrogate(tag.ReparseTag)) return;
+  // At the destination itself only a mount point may stand; the folder held refuses the rest.
+  if (IsVolumeMountPoint(folder, scratch)) {
+    HANDLE root = OpenFolder(prefix, 0);
+    if (root == INVALID_HANDLE_VALUE || !FolderIsTrusted(context, root, destination)) walk->trusted = FALSE;
+    if (root != INVALID_HANDLE_VALUE) CloseHandle(root);
+  } else if (!destination) {
+    walk->redirected = TRUE;
+  }
+}
+
+// Walks `path` (with its trailing separator) from its drive's root down, as far as it exists.
+static void WalkChain(TrustContext *context, SetupScratch *scratch, LPWSTR path, ChainWalk *walk) {
+  walk->trusted = TRUE;
+  walk->redirected = FALSE;
+  walk->deepest = NULL;
+  walk->deepest_units = 0;
+  walk->deepest_name = 0;
+  int length = lstrlenW(path);
+  // Only a drive letter's path on this machine can be administrators-only.
+  if (length < 3 || path[1] != L':' || !IsPathSeparator(path[2])) walk->trusted = FALSE;
+  WCHAR root[4] = {path[0], L':', L'\\', 0};
+  UINT type = GetDriveTypeW(root);
+  if (type == DRIVE_REMOTE || type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) walk->trusted = FALSE;
+  // The first separator that may end a folder: a drive's root, or a share's "\\server\share\".
+  int first = IsPathSeparator(path[0]) && IsPathSeparator(path[1]) ? 4 : 1;
+  int separators = 0;
+  for (int i = 0; i < length; ++i) {
+    if (!IsPathSeparator(path[i]) || ++separators < first) continue;
+    // A root is named with its separator, any other folder without.
+    int end = separators == first ? i + 1 : i;
+    WCHAR kept = path[end];
+    path[end] = 0;
+    HANDLE folder = OpenFolder(path, FILE_FLAG_OPEN_REPARSE_POINT);
+    DWORD error = GetLastError();
+    if (folder != INVALID_HANDLE_VALUE) JudgeLink(context, scratch, path, folder, i == length - 1, walk);
+    path[end] = kept;
+    if (folder == INVALID_HANDLE_VALUE) {
+      // What is not there yet will be made with the installation's own list.
+      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) walk->trusted = FALSE;
+      return;
+    }
+    if (walk->deepest) CloseHandle(walk->deepest);
+    walk->deepest = folder;
+    walk->deepest_units = i + 1;
+    walk->deepest_name = end;
+  }
+}
+
+// The real path of the deepest folder found (opened again, this time following what it is),
+// and behind it the part of the path still to be made.
+static BOOL RealPath(LPWSTR path, const ChainWalk *walk, LPWSTR real, DWORD units) {
+  if (!walk->deepest) return FALSE;
+  WCHAR kept = path[walk->deepest_name];
+  path[walk->deepest_name] = 0;
+  BOOL found = RealFolderPath(path, real, units);
+  path[walk->deepest_name] = kept;
+  if (!found || !AppendText(real, units, L"\\") || !AppendText(real, units, path + walk->deepest_units))
+    return FALSE;
+  int end = lstrlenW(real);
+  for (int i = 0; i < end; ++i)
+    if (real[i] == L'/') real[i] = L'\\';
+  if (end > 0 && IsPathSeparator(real[end - 1])) real[end - 1] = 0;
+  return TRUE;
+}
+
+BOOL RealFolderPath(LPCWSTR folder_path, LPWSTR real, DWORD units) {
+  HANDLE folder = OpenFolder(folder_path, 0);
+  if (folder == INVALID_HANDLE_VALUE) return FALSE;
+  BOOL found = FinalPath(folder, real, units);
+  CloseHandle(folder);
+  return found;
+}
+
+void JudgeFolderChain(LPCWSTR path, JudgedDestination *judged) {
+  ZeroMemory(judged, sizeof *judged);
+  TrustContext context;
+  SetupScratch scratch;
+  WCHAR walked[SETUP_PATH_UNITS];
+  if (!CopyText(walked, SETUP_PATH_UNITS, path)) return;
+  BOOL known_user = OpenTrustContext(&context);
+  ChainWalk walk;
+  WalkChain(&context, &scratch, walked, &walk);
+  judged->judged = RealPath(walked, &walk, judged->final_path, SETUP_PATH_UNITS);
+  judged->trusted = known_user && walk.trusted && judged->judged;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (walk.deepest && walk.deepest_units == lstrlenW(walked) && GetFileInformationByHandle(walk.deepest, &info)) {
+    judged->existed = TRUE;
+    judged->volume_serial = info.dwVolumeSerialNumber;
+    judged->index_high = info.nFileIndexHigh;
+    judged->index_low = info.nFileIndexLow;
+  }
+  if (walk.deepest) CloseHandle(walk.deepest);
+  // Through a junction or link the files land where it leads: that chain is judged as well,
+  // and it may lead on no further.
+  if (judged->trusted && walk.redirected) {
+    if (CopyText(walked, SETUP_PATH_UNITS, judged->final_path) && AppendText(walked, SETUP_PATH_UNITS, L"\\")) {
+      WalkChain(&context, &scratch, walked, &walk);
+      if (walk.deepest) CloseHandle(walk.deepest);
+    } else {
+      walk.trusted = FALSE;
+    }
+    judged->trusted = walk.trusted && !walk.redirected;
+  }
+}
+
+void JudgeDestination(SetupState *state) { JudgeFolderChain(state->install_dir, &state->judged); }

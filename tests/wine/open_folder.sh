@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A destination that users other than administrators can change: a folder of mode 0777, which
+# Wine reads as "Everyone may write and delete". Install asks first, in a warning box owned by
+# the wizard. No keeps the Destination page and writes nothing. Yes installs, except through a
+# name that leads elsewhere: a hard link planted under a program's name is refused with
+# "ERROR: Write failed." and the file it links to stays as it was.
+#
+#   open_folder.sh DRIVER INSTALLER IMAGE WORK ANSWER
+#
+# ANSWER is box_answer.exe, which answers the installer's question.
+# (The picker is a shell dialog the driver does not work; the "AppPath" value an installation
+# there would have left is seeded instead, and the Destination page offers the folder the same
+# way.)
+# shellcheck source=harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+# shellcheck source=expect.sh
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+[[ $# -eq 5 ]] || { echo "usage: $0 DRIVER INSTALLER IMAGE WORK ANSWER" >&2; exit 2; }
+ANSWER=$(realpath "$5")
+h_begin "${@:1:4}"
+
+X_FAILED="Installation failed."
+X_WRITE_FAILED="ERROR: Write failed."
+OPEN='C:\Apps\Open'
+OPEN_C="$H_DRIVE_C/Apps/Open"
+KEPT_C="$H_DRIVE_C/Kept/system.dat"
+# The question, as box_answer prints it (a line break as ^J).
+X_OPEN_QUESTION="Users other than administrators can change this folder:^J^J$OPEN\\^J^JThey could replace the programs installed there, and the uninstaller would then run their program with administrator rights.^J^JA folder under Program Files is safe from that. Install into this folder anyway?"
+
+answer() {
+  h_wine_output "$H_DIR/boxes" "$ANSWER" "$@" || { cat "$H_DIR/boxes"; h_fail "answering the question"; }
+  printf 'box: %s\n' "$X_OPEN_QUESTION" >"$H_DIR/expected"
+  expect_same "$H_DIR/expected" "$H_DIR/boxes" "the question"
+}
+
+h_log "a folder everyone may change, with a hard link to another file under Tumbly.exe"
+mkdir -p "$OPEN_C" "${KEPT_C%/*}"
+chmod 0777 "$OPEN_C"
+printf 'a file of the system\r\n' >"$KEPT_C"
+cp "$KEPT_C" "$H_DIR/kept.before"
+ln "$KEPT_C" "$OPEN_C/Tumbly.exe"
+h_wine reg add "$X_VENDOR_KEY" /v AppPath /t REG_SZ /d "$OPEN" /f /reg:32 >/dev/null 2>&1 || h_fail "reg add AppPath"
+h_start "$H_INSTALLER"
+# The walk up to the Destination page; Install is posted, as the box it opens holds the click.
+WALK=()
+for page in 1 2 3; do
+  walk_page "$page"
+  WALK+=("${WALK_STEP[@]}")
+done
+drive "${WALK[@]}" post-click 1
+answer no
+
+h_log "answered No: the Destination page, nothing written"
+drive page text 1005 enabled 1
+printf '%s\n' "page: $X_DESTINATION" "text 1005: $OPEN\\" "enabled 1: 1" | expect_lines
+[[ $(ls -A "$OPEN_C") == Tumbly.exe ]] || { ls -la "$OPEN_C"; h_fail "something was written into the folder"; }
+if h_wine reg query "$X_UNINSTALL_KEY" /reg:32 >/dev/null 2>&1; then h_fail "an uninstall entry was written"; fi
+
+h_log "answered Yes: installed, but not through the hard link"
+drive post-click 1
+answer yes
+drive wait-text 1003 "$X_FAILED" click 5 list click 1 wait-exit
+{
+  echo "text 1003: $X_FAILED"
+  x_details "$OPEN" 1 | awk -v error="list: $X_WRITE_FAILED" -v tumbly="list: $OPEN\\Tumbly.exe" \
+    -v link="list: $X_MENU\\Tumbly.lnk" \
+    '$0 == link { next } { print } $0 == tumbly { print error }'
+  echo "exit: window closed"
+} | expect_lines
+h_installer_exit
+cmp "$H_DIR/kept.before" "$KEPT_C" || h_fail "the file the hard link leads to was changed"
+[[ $(stat -c %h "$KEPT_C") -eq 2 ]] || h_fail "the hard link is gone"
+for name in "${X_NAMES[@]}" uninstall; do
+  [[ $name == Tumbly || -f $OPEN_C/$name.exe ]] || h_fail "$name.exe is missing from $OPEN"
+done
+h_wine reg query "$X_UNINSTALL_KEY" /reg:32 >/dev/null 2>&1 || h_fail "no uninstall entry"
+h_log "passed"

@@ -53,7 +53,6 @@ TEST(ObjectSecurity, AFolderGivenAListReadsItBack) {
   DWORD revision = 0;
   ASSERT_TRUE(GetSecurityDescriptorControl(read, &control, &revision));
   EXPECT_TRUE(control & SE_SELF_RELATIVE);
-  EXPECT_TRUE(control & SE_DACL_PROTECTED);
   PSID owner = nullptr;
   BOOL defaulted = TRUE, present = FALSE;
   ASSERT_TRUE(GetSecurityDescriptorOwner(read, &owner, &defaulted));
@@ -63,7 +62,6 @@ TEST(ObjectSecurity, AFolderGivenAListReadsItBack) {
   ASSERT_TRUE(GetSecurityDescriptorDacl(read, &present, &list, &defaulted));
   ASSERT_TRUE(present);
   ASSERT_NE(nullptr, list);
-  ASSERT_EQ(3u, list->AceCount);
 
   PSID system = WellKnown(1, SECURITY_LOCAL_SYSTEM_RID, 0);
   PSID admins = WellKnown(2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS);
@@ -72,17 +70,25 @@ TEST(ObjectSecurity, AFolderGivenAListReadsItBack) {
     PSID sid;
     ACCESS_MASK mask;
   } expected[] = {{system, FILE_ALL_ACCESS}, {admins, FILE_ALL_ACCESS}, {users, 0x1200a9}};
-  for (DWORD i = 0; i < 3; ++i) {
+  // Every entry is read whole, and the list is compared with the one given.
+  bool as_given = (control & SE_DACL_PROTECTED) && list->AceCount == 3;
+  for (DWORD i = 0; i < list->AceCount; ++i) {
     ACCESS_ALLOWED_ACE *ace = nullptr;
-    ASSERT_TRUE(GetAce(list, i, (LPVOID *)&ace));
-    EXPECT_EQ(ACCESS_ALLOWED_ACE_TYPE, ace->Header.AceType) << i;
-    EXPECT_EQ(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, ace->Header.AceFlags) << i;
-    EXPECT_EQ(expected[i].mask, ace->Mask) << i;
-    EXPECT_TRUE(EqualSid(expected[i].sid, (PSID)&ace->SidStart)) << i;
-    EXPECT_EQ(GetLengthSid(expected[i].sid), GetLengthSid((PSID)&ace->SidStart)) << i;
+    ASSERT_TRUE(GetAce(list, i, (LPVOID *)&ace)) << i;
+    ASSERT_TRUE(IsValidSid((PSID)&ace->SidStart)) << i;
+    if (i < 3)
+      as_given = as_given && ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+                 ace->Header.AceFlags == (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE) && ace->Mask == expected[i].mask &&
+                 EqualSid(expected[i].sid, (PSID)&ace->SidStart) &&
+                 GetLengthSid(expected[i].sid) == GetLengthSid((PSID)&ace->SidStart);
   }
   LPVOID beyond = nullptr;
-  EXPECT_FALSE(GetAce(list, 3, &beyond));
+  EXPECT_FALSE(GetAce(list, list->AceCount, &beyond));
+  if (UnderWine())
+    EXPECT_FALSE(as_given) << "known difference: Wine keeps no list given to a folder; it answers one derived from "
+                              "the folder's Unix mode. Once it keeps the list, this check fails.";
+  else
+    EXPECT_TRUE(as_given);
   FreeSid(system);
   FreeSid(admins);
   FreeSid(users);

@@ -3,7 +3,10 @@
 # Wine reads as "Everyone may write and delete". Install asks first, in a warning box owned by
 # the wizard. No keeps the Destination page and writes nothing. Yes installs, except through a
 # name that leads elsewhere: a hard link planted under a program's name is refused with
-# "ERROR: Write failed." and the file it links to stays as it was.
+# "ERROR: Write failed." and the file it links to stays as it was. Each program written there
+# is given Administrators as owner and a protected list of its own; Wine keeps no security
+# descriptor of a file (it answers one made from the Unix owner and mode bits, whatever was
+# set), a known difference checked so that it fails once Wine keeps it.
 #
 #   open_folder.sh DRIVER INSTALLER IMAGE WORK ANSWER
 #
@@ -21,6 +24,8 @@ h_begin "${@:1:4}"
 
 X_FAILED="Installation failed."
 X_WRITE_FAILED="ERROR: Write failed."
+# Owner Administrators; SYSTEM and Administrators full control, Users read and execute; protected.
+X_FILE_SECURITY='O:BAD:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)'
 OPEN='C:\Apps\Open'
 OPEN_C="$H_DRIVE_C/Apps/Open"
 KEPT_C="$H_DRIVE_C/Kept/system.dat"
@@ -74,4 +79,11 @@ for name in "${X_NAMES[@]}" uninstall; do
   [[ $name == Tumbly || -f $OPEN_C/$name.exe ]] || h_fail "$name.exe is missing from $OPEN"
 done
 h_wine reg query "$X_UNINSTALL_KEY" /reg:32 >/dev/null 2>&1 || h_fail "no uninstall entry"
+
+h_log "the programs' own lists, which Wine does not keep"
+drive security "$OPEN\\Zirvex.exe"
+observed=$(cat "$H_DIR/observed")
+[[ $observed != "security: $X_FILE_SECURITY" ]] ||
+  h_fail "Wine keeps a file's security now: expect $X_FILE_SECURITY on $OPEN\\Zirvex.exe"
+h_log "Wine keeps no security descriptor: Zirvex.exe reads back as ${observed#security: }"
 h_log "passed"

@@ -3,11 +3,9 @@
 # holds another program: its uninstall.exe (a program file whose version resource names another
 # product) and a file of its own. The pack's programs are written there, its uninstaller is not:
 # "ERROR: Write failed." under it, no uninstall entry, the other program's uninstaller byte for
-# byte as it was. Then an empty folder, which the installation protects whole. The owner and
-# access list of each are read back with GetNamedSecurityInfoW (the driver's "security"). Wine
-# keeps no security descriptor of a file or folder: it answers one made from the Unix owner and
-# mode bits, whatever was set. Those checks are a known difference that fails once Wine keeps
-# them; the InstallDestination tests show the lists under winsim.
+# byte as it was. Then an empty folder. Both have Wine's mode 0755: only the installing user
+# and SYSTEM may change them, so Install asks nothing, and neither folder is changed: each keeps
+# its owner and access list, as read back with GetNamedSecurityInfoW (the driver's "security").
 # (The picker is a shell dialog the driver does not work; the "AppPath" value an installation
 # there would have left is seeded instead, and the Destination page offers the folder the same
 # way.)
@@ -19,23 +17,9 @@ h_begin "$@"
 
 X_FAILED="Installation failed."
 X_WRITE_FAILED="ERROR: Write failed."
-# Owner Administrators; SYSTEM and Administrators full control, Users read and execute; on a
-# folder passed on to what it holds; protected.
-X_FILE_SECURITY='O:BAD:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)'
-X_FOLDER_SECURITY='O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)'
 OTHER='C:\Apps\Other'
 OTHER_C="$H_DRIVE_C/Apps/Other"
 EMPTY='C:\Apps\Empty'
-
-# not_kept_by_wine PATH EXPECTED - the security that PATH should read back as; Wine shows
-# another. When it shows this one, Wine keeps them: expect it here then.
-not_kept_by_wine() {
-  local observed
-  drive security "$1"
-  observed=$(cat "$H_DIR/observed")
-  [[ $observed != "security: $2" ]] || h_fail "Wine keeps the security of $1 now: expect $2 there"
-  h_log "Wine keeps no security descriptor: $1 reads back as ${observed#security: }"
-}
 
 # Seeds AppPath, then Licence, Components, Destination (its folder shown), Install, the result
 # text, the details, Close.
@@ -70,13 +54,14 @@ for name in "${X_NAMES[@]}"; do
   [[ -f $OTHER_C/$name.exe ]] || h_fail "$name.exe is missing from $OTHER"
 done
 
-h_log "what is written there is protected file by file; the folder and the other files keep theirs"
-not_kept_by_wine "$OTHER\\Zirvex.exe" "$X_FILE_SECURITY"
+h_log "the folder keeps its owner and list"
 drive security "$OTHER"
 expect_same "$H_DIR/other-folder-before" "$H_DIR/observed" "the person's folder was changed"
 
-h_log "an empty folder: installed into and protected whole"
+h_log "an empty folder: installed into, and it keeps its owner and list"
 mkdir -p "$H_DRIVE_C/Apps/Empty"
+drive security "$EMPTY"
+cp "$H_DIR/observed" "$H_DIR/empty-folder-before"
 install_into "$EMPTY" "$X_DONE"
 {
   printf '%s\n' "page: $X_LICENCE" "page: $X_COMPONENTS" "page: $X_DESTINATION" "text 1005: $EMPTY\\" \
@@ -86,5 +71,5 @@ install_into "$EMPTY" "$X_DONE"
 } | expect_lines
 h_installer_exit
 x_check_files "Apps/Empty"
-not_kept_by_wine "$EMPTY" "$X_FOLDER_SECURITY"
-not_kept_by_wine "$EMPTY\\uninstall.exe" "$X_FILE_SECURITY"
+drive security "$EMPTY"
+expect_same "$H_DIR/empty-folder-before" "$H_DIR/observed" "the empty folder was changed"

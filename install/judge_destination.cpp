@@ -47,19 +47,23 @@ static void JudgeLink(TrustContext *context, SetupScratch *scratch, LPCWSTR pref
   }
 }
 
+// A drive letter's path on a local volume; anything else (a share, a network drive, a drive that
+// is not there) is another machine's or nobody's.
+static BOOL IsLocalDrivePath(LPCWSTR path) {
+  if (lstrlenW(path) < 3 || path[1] != L':' || !IsPathSeparator(path[2])) return FALSE;
+  WCHAR root[4] = {path[0], L':', L'\\', 0};
+  UINT type = GetDriveTypeW(root);
+  return type != DRIVE_REMOTE && type != DRIVE_NO_ROOT_DIR && type != DRIVE_UNKNOWN;
+}
+
 // Walks `path` (with its trailing separator) from its drive's root down, as far as it exists.
 static void WalkChain(TrustContext *context, SetupScratch *scratch, LPWSTR path, ChainWalk *walk) {
-  walk->trusted = TRUE;
+  walk->trusted = IsLocalDrivePath(path);
   walk->redirected = FALSE;
   walk->deepest = NULL;
   walk->deepest_units = 0;
   walk->deepest_name = 0;
   int length = lstrlenW(path);
-  // Only a drive letter's path on this machine can be administrators-only.
-  if (length < 3 || path[1] != L':' || !IsPathSeparator(path[2])) walk->trusted = FALSE;
-  WCHAR root[4] = {path[0], L':', L'\\', 0};
-  UINT type = GetDriveTypeW(root);
-  if (type == DRIVE_REMOTE || type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) walk->trusted = FALSE;
   // The first separator that may end a folder: a drive's root, or a share's "\\server\share\".
   int first = IsPathSeparator(path[0]) && IsPathSeparator(path[1]) ? 4 : 1;
   int separators = 0;
@@ -121,6 +125,7 @@ void JudgeFolderChain(LPCWSTR path, JudgedDestination *judged) {
   WalkChain(&context, &scratch, walked, &walk);
   judged->judged = RealPath(walked, &walk, judged->final_path, SETUP_PATH_UNITS);
   judged->trusted = known_user && walk.trusted && judged->judged;
+  judged->remote = !IsLocalDrivePath(judged->final_path);
   BY_HANDLE_FILE_INFORMATION info;
   if (walk.deepest && walk.deepest_units == lstrlenW(walked) && GetFileInformationByHandle(walk.deepest, &info)) {
     judged->existed = TRUE;

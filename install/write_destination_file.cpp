@@ -24,11 +24,15 @@ DWORD WriteDestinationFile(SetupState *state, DWORD row, BOOL with_time) {
   while (name > state->install_dir && !IsPathSeparator(name[-1])) --name;
   ProtectedFile protect = {real, NULL};
   if (!CopyText(real, SETUP_PATH_UNITS, state->judged.final_path) || !AppendText(real, SETUP_PATH_UNITS, L"\\") ||
-      !AppendText(real, SETUP_PATH_UNITS, name) ||
+      !AppendText(real, SETUP_PATH_UNITS, name))
+    return WRITE_NOT_OPENED;
+  // On a share the server keeps the lists, and an administrator here may lack the rights to
+  // change them: the file is checked all the same, and keeps what the share gives it.
+  if (!state->judged.remote &&
       !ConvertStringSecurityDescriptorToSecurityDescriptorW(kFileSecurity, SDDL_REVISION_1, &protect.security, NULL))
     return WRITE_NOT_OPENED;
   // Opened by its real path: a junction above, re-pointed since, leads nowhere else.
   DWORD result = WriteComponentFile(&state->output, real, entry->offset, entry->size, time, &protect);
-  LocalFree(protect.security);
+  if (protect.security) LocalFree(protect.security);
   return result;
 }

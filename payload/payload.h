@@ -59,7 +59,7 @@ DWORD DecodePayloadStream(const BYTE *stored, DWORD stored_size, BYTE *out, DWOR
 
 // How a file is written into a folder that others may change: where it must really lie (its
 // path with every junction and link resolved, as FinalPath gives it) and the owner and list it
-// gets.
+// gets (null: it keeps its own, as on a share).
 struct ProtectedFile {
   LPCWSTR real_path;
   PSECURITY_DESCRIPTOR security;

@@ -19,7 +19,8 @@ static BOOL PrepareProtected(HANDLE file, const ProtectedFile *protect) {
     return FALSE;
   // A junction re-pointed above the folder since it was checked leads somewhere else.
   if (!FinalPath(file, real, kRealPathUnits) || lstrcmpiW(real, protect->real_path) != 0) return FALSE;
-  return SetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, protect->security) &&
+  return (!protect->security ||
+          SetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, protect->security)) &&
          SetEndOfFile(file);
 }
 
@@ -28,7 +29,8 @@ DWORD WriteComponentFile(const OutputBuffer *buffer, LPCWSTR path, DWORD offset,
   if (!path || !buffer->data || offset > buffer->length) return WRITE_NOT_OPENED;
 
   // Share mode 0: nobody else may read, write or delete the file while it is being written.
-  HANDLE file = protect ? CreateFileW(path, GENERIC_WRITE | WRITE_DAC | WRITE_OWNER, 0, NULL, OPEN_ALWAYS,
+  DWORD owner_rights = protect && protect->security ? WRITE_DAC | WRITE_OWNER : 0;
+  HANDLE file = protect ? CreateFileW(path, GENERIC_WRITE | owner_rights, 0, NULL, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, NULL)
                         : CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
   if (file == INVALID_HANDLE_VALUE) return WRITE_NOT_OPENED;

@@ -92,6 +92,24 @@ TEST(InstallDestination, AFolderThePersonAccepted) {
   }
 }
 
+// A share the person accepts: its server keeps the files' lists, and an administrator here may
+// not change them; the files are written and checked all the same, and keep what the share gives.
+TEST(InstallDestination, AShareThePersonAccepted) {
+  NewWorld();
+  winsim::AddShare("server", "share", 1ull << 30);
+  CreateDirectoryW(L"\\\\server\\share\\Apps", nullptr);
+  winsim::AnswerNextMessageBox(IDYES);
+  Result r = InstallInto("\\\\server\\share\\Apps");
+  EXPECT_EQ("Installation completed successfully.", r.status);
+  EXPECT_EQ(1u, winsim::MessageBoxes().size());
+  for (const char *program : kPrograms) {
+    std::string path = std::string("\\\\server\\share\\Apps\\") + program;
+    EXPECT_TRUE(winsim::FileExists(path)) << path;
+    EXPECT_EQ("", winsim::OwnerOf(path)) << path;
+    EXPECT_EQ("", winsim::FolderAccessList(path)) << path;
+  }
+}
+
 // The question: asked when Install is pressed for a destination that is not administrators-only,
 // owned by the wizard, No the default. No keeps the Destination page with nothing written; Yes
 // installs. A destination only administrators can change, the default one included, asks nothing.

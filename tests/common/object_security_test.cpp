@@ -4,9 +4,9 @@
 // open handle.
 #include <gtest/gtest.h>
 
-#include <sddl.h>
-
 #include "support/test_support.h"
+
+#include <sddl.h>  // after windows.h
 
 namespace {
 

@@ -54,8 +54,8 @@ BOOL HoldDestination(SetupState *state) {
     return FALSE;
   }
   state->destination = folder;
-  // In a folder others may change, each file gets the protected list itself, and a name that
-  // leads elsewhere is not written through.
+  // In a folder others may change, a name that leads elsewhere is not written through, and on a
+  // local drive each file gets the protected list itself.
   state->protect_files = !state->judged.trusted;
   return TRUE;
 }

@@ -64,7 +64,8 @@ struct SetupState {
   WCHAR browse_path[SETUP_PATH_UNITS];
   HANDLE destination;   // the destination folder opened as itself, held from the first write
                         // until the last step has run; null before and after
-  DWORD protect_files;  // non-zero: each file written there gets the protected list itself
+  DWORD protect_files;  // non-zero: each file written there is checked for links first and,
+                        // on a local drive, gets the protected list itself
   JudgedDestination judged;
   PayloadEntry entries[PAYLOAD_ENTRY_COUNT];
   OutputBuffer output;

@@ -23,7 +23,7 @@
 
 #include "payload/payload.h"
 #include "resources/resource_ids.h"
-#include "shell/shell.h"
+#include "app/app.h"
 
 namespace {
 

@@ -4,17 +4,16 @@ include(${PROJECT_SOURCE_DIR}/common/product.cmake)
 
 # The product without its entry point, so tests can drive the same objects.
 set(TEVORLYN_CORE_SOURCES
-  shell/setup_state.cpp
-  shell/message_loop.cpp
-  shell/prepare_setup.cpp
-  shell/report_init_failure.cpp
+  state/setup_state.cpp
+  app/message_loop.cpp
+  app/prepare_setup.cpp
+  app/report_init_failure.cpp
   common/is_user_admin.cpp
-  shell/main_dialog_proc.cpp
-  shell/registry_path.cpp
-  shell/append_slash.cpp
-  shell/absolute_path.cpp
-  shell/dpi_inset.cpp
-  shell/dll_search.cpp
+  app/main_dialog_proc.cpp
+  install/registry_path.cpp
+  common/append_slash.cpp
+  common/absolute_path.cpp
+  wizard/dpi_inset.cpp
   common/system32_dll_search.cpp
   common/text_copy.cpp
   common/app_path.cpp
@@ -51,7 +50,7 @@ set(TEVORLYN_CORE_SOURCES
 )
 # WinMain: linked straight into the executable, beside the entry point that calls it; the
 # native build puts it in the core, where tests call it.
-set(TEVORLYN_ENTRY_SOURCES shell/win_main.cpp)
+set(TEVORLYN_ENTRY_SOURCES app/win_main.cpp)
 
 # Flags for product code: no exceptions, no RTTI.
 set(TEVORLYN_PRODUCT_FLAGS -fno-exceptions -fno-rtti)

@@ -24,14 +24,14 @@ set(TEVORLYN_SIZE_COMPILE -ffunction-sections -fdata-sections -fno-asynchronous-
 set(TEVORLYN_SIZE_LINK -s -Wl,--gc-sections)
 
 # No C runtime: the installer and the uninstaller call only Win32, so each starts at an entry
-# point of its own (shell/process_entry.cpp, uninstall/win_main.cpp) instead of the MinGW
+# point of its own (runtime/process_entry.cpp, uninstall/win_main.cpp) instead of the MinGW
 # start-up, which would bring its own initialisation, imports from msvcrt and unwind tables, and
 # would run before the entry could restrict the DLL search. The handful of C library functions
-# the compiler and liblzma still call come from common/mem_functions.cpp, the stack protector's
-# guard and its seed from common/stack_protector.cpp; libgcc stays for the stack probe and the
+# the compiler and liblzma still call come from runtime/mem_functions.cpp, the stack protector's
+# guard and its seed from runtime/stack_protector.cpp; libgcc stays for the stack probe and the
 # 64-bit arithmetic helpers of the 32-bit build.
-set(TEVORLYN_NO_CRT_COMMON ${PROJECT_SOURCE_DIR}/common/mem_functions.cpp ${PROJECT_SOURCE_DIR}/common/stack_protector.cpp)
-set(TEVORLYN_NO_CRT_SOURCES shell/process_entry.cpp ${TEVORLYN_NO_CRT_COMMON})
+set(TEVORLYN_NO_CRT_COMMON ${PROJECT_SOURCE_DIR}/runtime/mem_functions.cpp ${PROJECT_SOURCE_DIR}/runtime/stack_protector.cpp)
+set(TEVORLYN_NO_CRT_SOURCES runtime/process_entry.cpp ${TEVORLYN_NO_CRT_COMMON})
 # tevorlyn_no_crt_link(out entry): the link options of an image that starts at the C function
 # `entry`, without the C runtime.
 function(tevorlyn_no_crt_link out entry)
@@ -57,7 +57,7 @@ else()
 endif()
 # A canary below the local arrays of every function that has them, checked on return. Images
 # without a C runtime bring the guard and the failure routine themselves
-# (common/stack_protector.cpp); the others link GCC's libssp, which seeds its guard from the
+# (runtime/stack_protector.cpp); the others link GCC's libssp, which seeds its guard from the
 # system's random source before main.
 set(TEVORLYN_STACK_PROTECTOR -fstack-protector-strong)
 set(TEVORLYN_WINDOWS_COMPILE ${TEVORLYN_WARNINGS} ${TEVORLYN_PRODUCT_FLAGS} -Os ${TEVORLYN_REPRO_COMPILE}
@@ -91,9 +91,9 @@ target_compile_options(setup_core PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
 # MinGW's GCC puts zero-initialised data that has a section of its own in .data rather than
 # .bss; the state pointer is the product's only variable, and in .bss it leaves .data empty,
 # which then takes no room in the file at all.
-set_source_files_properties(shell/setup_state.cpp TARGET_DIRECTORY setup_core PROPERTIES COMPILE_OPTIONS -fno-data-sections)
+set_source_files_properties(state/setup_state.cpp TARGET_DIRECTORY setup_core PROPERTIES COMPILE_OPTIONS -fno-data-sections)
 # The same for the stack protector's guard, the other variable.
-set_source_files_properties(common/stack_protector.cpp PROPERTIES COMPILE_OPTIONS -fno-data-sections)
+set_source_files_properties(runtime/stack_protector.cpp PROPERTIES COMPILE_OPTIONS -fno-data-sections)
 target_compile_definitions(setup_core PUBLIC UNICODE _UNICODE)
 # libgcc last, for the executable that links without the default libraries.
 target_link_libraries(setup_core PUBLIC mingw_lzma comctl32 ole32 shell32 advapi32 gdi32 user32 uuid kernel32 gcc)
@@ -110,7 +110,7 @@ if(TEVORLYN_BUILD STREQUAL "win32")
   add_subdirectory(pack)
   # The licence page shows the text whole or the build stops here, saying by how much it is over.
   list(GET TEVORLYN_PACK_FILES 0 licence)
-  set(licence_limits ${PROJECT_SOURCE_DIR}/resources/setup.rc ${PROJECT_SOURCE_DIR}/shell/setup_state.h)
+  set(licence_limits ${PROJECT_SOURCE_DIR}/resources/setup.rc ${PROJECT_SOURCE_DIR}/state/setup_state.h)
   # Rows 1..8 are stamped with the pack's release time.
   set(entries)
   set(row 0)

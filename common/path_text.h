@@ -17,3 +17,9 @@ inline int CutToFolder(LPWSTR path) {
   path[cut] = 0;
   return cut;
 }
+
+// A drive letter, a colon and a backslash, or a share with a server and a share name: a folder
+// that names one place whatever the current folder and drive are (absolute_path.cpp).
+BOOL IsAbsolutePath(LPCWSTR path);
+// The path ends in exactly one backslash afterwards (append_slash.cpp).
+void AppendSlash(LPWSTR path);

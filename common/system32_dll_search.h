@@ -8,3 +8,7 @@
 // it only with an update, and an import the loader cannot resolve would end the process before
 // it could say anything.
 BOOL SearchSystem32Only(void);
+
+// Later DLL loads come from System32 only; where Windows cannot do that, at least the current
+// folder leaves the search, and the answer is FALSE: the image's own folder stays in it.
+BOOL RestrictDllSearch(void);

@@ -3,12 +3,12 @@
 /// bytes given, for a ProductName that is this product.
 #include "common/version_resource.h"
 
+#include "common/little_endian.h"
 #include "common/product.h"
 
 static const WCHAR kProductKey[] = L"ProductName";
 static const WCHAR kProduct[] = L"" PRODUCT_TITLE;
 
-static WORD ReadWord(const BYTE *p) { return (WORD)(p[0] | p[1] << 8); }
 static DWORD Align4(DWORD n) { return (n + 3) & ~3u; }
 
 // One block of a version resource: 16-bit length, value length and type (1: text, counted in

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "common/pack_programs.h"
-#include "shell/setup_state.h"
+#include "state/setup_state.h"
 
 const DWORD INSTALL_VALUE_UNITS = 308;  // a full file path plus quotes and arguments
 
@@ -21,6 +21,11 @@ struct InstallValues {
 const int INSTALL_LONGEST_FILE_NAME = PackLongestFileName();
 
 void RunInstallStep(DWORD step);
+
+// "Software" and each name up to the first null one behind a backslash, in the state's scratch
+// area; null when they do not fit there (256 units, terminator included).
+LPWSTR BuildRegistryPath(SetupState *state, LPCWSTR name1, LPCWSTR name2, LPCWSTR name3, LPCWSTR name4,
+                         LPCWSTR name5, LPCWSTR name6);
 
 // The access entries of the destination and what is written there: SYSTEM and Administrators
 // full control, Users read and execute. `inherit` is "OICI" for a folder (passed on to what it

@@ -2,6 +2,7 @@
 /// IsVolumeMountPoint: junctions and volume mount points share a tag; a mount point's target
 /// is a volume's root, "\??\Volume{GUID}\", and nothing else. A junction that leads anywhere
 /// else on a volume, however its target begins, is a junction.
+#include "common/little_endian.h"
 #include "install/install.h"
 
 static const WCHAR kVolumePrefix[] = L"\\??\\Volume{";
@@ -9,7 +10,6 @@ static const DWORD kPrefixUnits = sizeof kVolumePrefix / sizeof(WCHAR) - 1;
 static const DWORD kGuidUnits = 36;                       // 8-4-4-4-12 hex digits
 static const DWORD kRootUnits = kPrefixUnits + kGuidUnits + 2;  // then "}\"
 
-static WORD ReadWord(const BYTE *p) { return (WORD)(p[0] | p[1] << 8); }
 
 static BOOL IsHexDigit(WCHAR c) {
   return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');

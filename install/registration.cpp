@@ -2,8 +2,8 @@
 /// The registry entries of an installation: the MicroChime verb on folders and audio files,
 /// the three file types, "AppPath", and the uninstall entry. All under HKEY_LOCAL_MACHINE.
 #include "common/pack_programs.h"
+#include "common/product.h"
 #include "install/install.h"
-#include "shell/shell.h"
 
 struct FileType {
   DWORD component;

@@ -8,7 +8,7 @@
 #include "common/pack_programs.h"
 #include "install/install.h"
 #include "resources/resource_ids.h"
-#include "shell/shell.h"
+#include "state/install_steps.h"
 #include "common/text_copy.h"
 
 static const WCHAR kWriteFailed[] = L"ERROR: Write failed.";
@@ -115,7 +115,7 @@ void RunInstallStep(DWORD step) {
 
   if (step < SETUP_LAST_STEP) {
     InstallComponent(state, step, &values);
-    PostMessageW(state->main_window, WM_APP, step + 1, 0);  // ticked or not, failed or not
+    PostMessageW(state->main_window, WM_ARM_STEP, step + 1, 0);  // ticked or not, failed or not
   } else {
     FinishInstallation(state, &values);
     ReleaseDestination(state);
@@ -124,5 +124,5 @@ void RunInstallStep(DWORD step) {
   // Every branch ends with the bare folders again.
   state->install_dir[install_length] = 0;
   state->shortcut_dir[shortcut_length] = 0;
-  SendMessageW(GetDlgItem(state->pages[PAGE_PROGRESS], IDC_PROGRESS_BAR), PBM_SETPOS, (step * 100 + 100) / 9, 0);
+  SendMessageW(GetDlgItem(state->pages[PAGE_PROGRESS], IDC_PROGRESS_BAR), PBM_SETPOS, (step * 100 + 100) / SETUP_STEP_COUNT, 0);
 }

@@ -19,14 +19,6 @@ const wchar_t kAppName[] = TEVORLYN_WIDE(TEVORLYN_APP_NAME);
 const wchar_t kClassPrefix[] = L"TevorlynAppPack.";
 const wchar_t kVersion[] = L"" PRODUCT_VERSION_SHORT;
 
-// Started through verbs and file types, with a document's folder as the current folder: later
-// DLL loads come from System32 only, never from there. Where Vista and 7 lack the call's update
-// the program still runs, with at least the current folder out of the search; its own folder
-// stays in it there.
-void RestrictDllSearch() {
-  if (!SearchSystem32Only()) SetDllDirectoryW(L"");
-}
-
 // Built once in wWinMain; WM_PAINT only draws it.
 wchar_t g_text[2 * MAX_PATH + 128];
 
@@ -79,6 +71,10 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+  // Started through verbs and file types, with a document's folder as the current folder: later
+  // DLL loads come from System32 only, never from there. Where Vista and 7 lack the call's
+  // update the program still runs, with at least the current folder out of the search; its own
+  // folder stays in it there.
   RestrictDllSearch();
   ComposeText();
 

@@ -1,21 +1,19 @@
 /// \file
-/// The payload's format constants, its two records (PayloadEntry, OutputBuffer) and the
-/// operations on the decoded image.
+/// The installer's side of the payload: its resource, its two records (PayloadEntry,
+/// OutputBuffer), the loader, the decoder and the operations on the decoded image. The image's
+/// layout and checksum are shared with the payload builder (common/payload_format.h).
 #pragma once
 #include <windows.h>
 
+#include "common/payload_format.h"
 #include "payload/payload_numbers.h"
 #include "resources/resource_ids.h"
 
 const WORD PAYLOAD_RESOURCE_ID = IDR_PAYLOAD;  // RT_RCDATA resource holding the payload
-const DWORD PAYLOAD_ENTRY_COUNT = 10;
-const DWORD PAYLOAD_ROW_SIZE = 12;
-const DWORD PAYLOAD_TABLE_SIZE = PAYLOAD_ENTRY_COUNT * PAYLOAD_ROW_SIZE;  // entry 0's data starts here
-const DWORD PAYLOAD_PROPERTIES_SIZE = 5;     // LZMA properties byte and dictionary size
 #ifndef OUTPUT_BUFFER_CAPACITY_BYTES
-// 4 MiB: the largest image that loads. Only the fuzz targets build with a smaller block, so
-// that each input does not cost a 4 MiB allocation and fill.
-#define OUTPUT_BUFFER_CAPACITY_BYTES 0x400000
+// The largest image that loads. Only the fuzz targets build with a smaller block, so that each
+// input does not cost a 4 MiB allocation and fill.
+#define OUTPUT_BUFFER_CAPACITY_BYTES PAYLOAD_MAX_IMAGE_SIZE
 #endif
 const DWORD OUTPUT_BUFFER_CAPACITY = OUTPUT_BUFFER_CAPACITY_BYTES;
 
@@ -46,6 +44,18 @@ struct OutputBuffer {
   DWORD length;    // usable bytes: the decoder's limit and the writer's bound
   DWORD position;  // always 0
 };
+
+// Where the stored payload is found, and where what is found there is recorded: the resource's
+// bytes as they stand in the image (null when there are none) and their count.
+struct PayloadSource {
+  HINSTANCE instance;
+  const BYTE **data;
+  DWORD *size;
+};
+
+// Finds RCDATA PAYLOAD_RESOURCE_ID, checks its size, decodes it into the output block, verifies
+// the image's size and checksum and fills the ten entries from its table; a LOAD_ result.
+DWORD LoadPayloadImage(PayloadSource *source, OutputBuffer *output, PayloadEntry *entries);
 
 void InitOutputBuffer(OutputBuffer *buffer);
 BYTE *AllocOutputBuffer(OutputBuffer *buffer);

@@ -2,7 +2,7 @@
 /// Process entry of uninstall.exe: no C runtime start-up, so nothing of the toolchain's (no
 /// crypto provider, no library loaded by name) runs before RunUninstaller has restricted the
 /// DLL search. It seeds the stack guard and ends the process with RunUninstaller's result.
-#include "common/process_entry.h"
+#include "runtime/process_entry.h"
 #include "uninstall/uninstall.h"
 
 PROCESS_ENTRY UninstallProcessEntry(void) {

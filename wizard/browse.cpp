@@ -6,7 +6,7 @@
 #include <shlobj.h>
 
 #include "resources/resource_ids.h"
-#include "shell/shell.h"
+#include "common/path_text.h"
 #include "common/text_copy.h"
 #include "wizard/wizard.h"
 

@@ -3,7 +3,7 @@
 /// (the templates carry none), ticks the boxes, shows the licence, sets the icon, starts the
 /// step timer, centres the frame and shows it.
 #include "resources/resource_ids.h"
-#include "shell/shell.h"
+#include "state/install_steps.h"
 #include "wizard/wizard.h"
 
 struct PageText {

@@ -3,6 +3,7 @@
 /// frame to close; the Destination page refreshes the space display; the Progress page starts
 /// the installation.
 #include "resources/resource_ids.h"
+#include "state/install_steps.h"
 #include "wizard/wizard.h"
 
 void ShowPage(SetupState *state, DWORD index) {
@@ -21,6 +22,6 @@ void ShowPage(SetupState *state, DWORD index) {
   if (index == PAGE_DESTINATION) UpdateSpaceInfo(state);
   if (index == PAGE_PROGRESS) {
     state->run_state = RUN_INSTALLING;  // before the step is armed: no close from here on
-    PostMessageW(state->main_window, WM_APP, 0, 0);
+    PostMessageW(state->main_window, WM_ARM_STEP, 0, 0);
   }
 }

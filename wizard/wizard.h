@@ -4,13 +4,15 @@
 #pragma once
 #include <windows.h>
 
-#include "shell/setup_state.h"
+#include "state/setup_state.h"
 
 BOOL BuildWizard(HWND main_window);
 void ShowPage(SetupState *state, DWORD index);
 INT_PTR CALLBACK PageDialogProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 void ShowDetails(void);
 void InsetEditRect(HWND edit, int dx, int dy);
+// DPI inset of the licence text: (dpi * 5) / 96 pixels, at most 20.
+int DpiInset(UINT dpi);
 
 // Names for screen readers where the controls' own rule gives none or a wrong one.
 void NameControls(SetupState *state);

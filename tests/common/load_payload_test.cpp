@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
-#include "shell/setup_state.h"
+#include "state/setup_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "support/test_support.h"
 #include "install/install.h"
-#include "shell/shell.h"
+#include "common/path_text.h"
 #include "common/text_copy.h"
 #include "wizard/wizard.h"
 

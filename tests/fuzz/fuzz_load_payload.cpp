@@ -20,7 +20,7 @@
 #include <winsim_test.h>
 
 #include "payload/payload.h"
-#include "shell/setup_state.h"
+#include "state/setup_state.h"
 #ifdef FUZZ_NUMBERS_FROM_INPUT
 #include "tests/fuzz/fuzz_payload_numbers.h"
 #endif

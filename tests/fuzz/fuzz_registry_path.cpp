@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/shell.h"
+#include "install/install.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The input as UTF-16 units; unit 0 ends a name, and a name made of 0xFFFF alone is missing.

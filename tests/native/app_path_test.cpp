@@ -4,7 +4,7 @@
 
 #include "support/test_support.h"
 #include "native/setup_scenario.h"
-#include "shell/shell.h"
+#include "install/install.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // LoadPayload on the payload fixture the test executable was built with, in a fresh world.
 #pragma once
 #include "support/test_support.h"
-#include "shell/setup_state.h"
+#include "state/setup_state.h"
 
 inline DWORD LoadBuiltInPayload(SetupState *state) {
   testing_support::NewTestFolder();

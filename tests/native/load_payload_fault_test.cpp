@@ -6,7 +6,7 @@
 
 #include "support/test_support.h"
 #include "native/lzma_fixture.h"
-#include "shell/setup_state.h"
+#include "state/setup_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
-#include "shell/setup_state.h"
+#include "state/setup_state.h"
 
 namespace scenario {
 

@@ -53,8 +53,8 @@ ArgsResult ParseArgs(int argc, char** argv, BuilderArgs& args, std::string& erro
       error = "--from-image takes no entries";
       return ArgsResult::kUsageError;
     }
-  } else if (args.entries.size() != kPayloadRows) {
-    error = "expected " + std::to_string(kPayloadRows) + " entries, got " +
+  } else if (args.entries.size() != PAYLOAD_ENTRY_COUNT) {
+    error = "expected " + std::to_string(PAYLOAD_ENTRY_COUNT) + " entries, got " +
             std::to_string(args.entries.size());
     return ArgsResult::kUsageError;
   }

@@ -44,14 +44,14 @@ bool LoadEntries(const std::vector<EntryArg>& entry_args, std::vector<PayloadEnt
       sizes.push_back(arg.filler_size);
       continue;
     }
-    if (!ReadWholeFile(arg.path, kPayloadMaxImageSize, entries[row].data, error)) return false;
+    if (!ReadWholeFile(arg.path, PAYLOAD_MAX_IMAGE_SIZE, entries[row].data, error)) return false;
     sizes.push_back(entries[row].data.size());
   }
 
   const uint64_t image_size = ImageSizeFor(sizes);
-  if (image_size > kPayloadMaxImageSize) {
+  if (image_size > PAYLOAD_MAX_IMAGE_SIZE) {
     error = "image would be " + std::to_string(image_size) + " bytes, more than the " +
-            std::to_string(kPayloadMaxImageSize) + " allowed";
+            std::to_string(PAYLOAD_MAX_IMAGE_SIZE) + " allowed";
     return false;
   }
   for (size_t row = 0; row < entry_args.size(); ++row) {

@@ -26,7 +26,7 @@ int Fail(const std::string& message, int code) {
 int MakeImage(const BuilderArgs& args, std::vector<uint8_t>& image) {
   std::string error;
   if (!args.from_image_path.empty()) {
-    if (!ReadWholeFile(args.from_image_path, kPayloadMaxImageSize, image, error)) {
+    if (!ReadWholeFile(args.from_image_path, PAYLOAD_MAX_IMAGE_SIZE, image, error)) {
       return Fail(error, kExitFailure);
     }
     return 0;
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   PayloadNumbers numbers;
   numbers.resource_size = static_cast<uint32_t>(resource.size());
   numbers.image_size = static_cast<uint32_t>(image.size());
-  numbers.image_checksum = PayloadChecksum(image.data(), image.size());
+  numbers.image_checksum = PayloadChecksumOf(image.data(), image.size());
   const std::string source = NumbersSource(numbers);
 
   if (!WriteOutput(args.resource_path, resource.data(), resource.size(), error) ||

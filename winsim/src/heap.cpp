@@ -1,12 +1,12 @@
 /// \file
-/// The process heap: HeapAlloc/HeapFree over the C library, with injectable failures and a
+/// The process heap: HeapAlloc/HeapFree over the C++ allocator, with injectable failures and a
 /// count of live blocks so tests can see that everything taken was given back.
 #include "sim.h"
 
 #include <winsim_test.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <new>
 #include <set>
 
 namespace winsim {
@@ -34,11 +34,11 @@ extern "C" LPVOID WINAPI HeapAlloc(HANDLE, DWORD flags, SIZE_T bytes) {
   if (Injected("HeapAlloc", nullptr)) return nullptr;
   size_t limit = TheWorld().fail_alloc_from;
   if (limit && bytes >= limit) return SetLastError(ERROR_NOT_ENOUGH_MEMORY), nullptr;
-  void *p = (flags & HEAP_ZERO_MEMORY) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);
+  void *p = ::operator new(bytes ? bytes : 1, std::nothrow);
   if (!p) return SetLastError(ERROR_NOT_ENOUGH_MEMORY), nullptr;
   // Without HEAP_ZERO_MEMORY the platform promises nothing about the contents: a filled block
   // shows code that takes a fresh block for zeroed.
-  if (!(flags & HEAP_ZERO_MEMORY)) memset(p, 0xA5, bytes);
+  std::fill_n(static_cast<unsigned char *>(p), bytes, (flags & HEAP_ZERO_MEMORY) ? 0 : 0xA5);
   LiveBlocks().insert(p);
   return p;
 }
@@ -48,6 +48,6 @@ extern "C" BOOL WINAPI HeapFree(HANDLE, DWORD, LPVOID block) {
   auto it = LiveBlocks().find(block);
   if (it == LiveBlocks().end()) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
   LiveBlocks().erase(it);
-  free(block);
+  ::operator delete(block);
   return TRUE;
 }

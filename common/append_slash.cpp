@@ -2,7 +2,6 @@
 /// AppendSlash: a folder path ends in exactly one backslash afterwards (one trailing slash or
 /// backslash is replaced; only the last unit is examined).
 #include "common/path_text.h"
-#include "shell/shell.h"
 
 void AppendSlash(LPWSTR path) {
   int n = lstrlenW(path);

@@ -5,9 +5,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "app/app.h"
 #include "common/app_path.h"
+#include "common/path_text.h"
+#include "common/product.h"
 #include "common/text_copy.h"
-#include "shell/shell.h"
 
 static BOOL IsExistingFolder(LPCWSTR path) {
   DWORD attributes = GetFileAttributesW(path);

@@ -1,10 +1,16 @@
 /// \file
-/// The state record's constructor and the process-wide pointer to the one instance.
-#include "shell/setup_state.h"
+/// The state record's constructor, the process-wide pointer to the one instance, and the
+/// payload loaded into the record.
+#include "state/setup_state.h"
 
 #include <stddef.h>
 
 SetupState *g_setup = NULL;
+
+DWORD LoadPayload(SetupState *state) {
+  PayloadSource source = {state->instance, &state->payload_data, &state->payload_size};
+  return LoadPayloadImage(&source, &state->output, state->entries);
+}
 
 SetupState *InitSetupState(SetupState *state) {
   // Everything from instance through entries starts zero or null; scratch is left alone

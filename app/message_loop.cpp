@@ -1,7 +1,7 @@
 /// \file
 /// The message loop: every message is offered to the visible page's dialog manager first, so
 /// Enter, Escape and Tab work inside the page. Only WM_QUIT ends it.
-#include "shell/shell.h"
+#include "app/app.h"
 
 void RunMessageLoop(SetupState *state, MSG *msg) {
   while (msg->message != WM_QUIT) {

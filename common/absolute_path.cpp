@@ -1,7 +1,7 @@
 /// \file
 /// IsAbsolutePath: whether a stored folder names one place on every run, whatever the current
 /// folder and drive are when the installer starts.
-#include "shell/shell.h"
+#include "common/path_text.h"
 
 static BOOL IsDriveLetter(WCHAR c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 

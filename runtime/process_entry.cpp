@@ -3,8 +3,7 @@
 /// arguments from the system and ends the process with WinMain's result.
 #include <windows.h>
 
-#include "common/process_entry.h"
-#include "shell/shell.h"
+#include "runtime/process_entry.h"
 
 // The command line without the program's own name, as WinMain receives it: a quoted name ends
 // at its closing quote, an unquoted one at the first blank; the blanks after it are skipped.

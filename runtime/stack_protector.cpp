@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <ntsecapi.h>
 
-#include "common/process_entry.h"
+#include "runtime/process_entry.h"
 
 extern "C" {
 // Zero-initialised, so that it takes no room in the file (.bss); set before any protected

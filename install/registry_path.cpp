@@ -1,6 +1,6 @@
 /// \file
 /// BuildRegistryPath: key paths under "Software" built in the state's scratch area.
-#include "shell/shell.h"
+#include "install/install.h"
 #include "common/text_copy.h"
 
 LPWSTR BuildRegistryPath(SetupState *state, LPCWSTR name1, LPCWSTR name2, LPCWSTR name3, LPCWSTR name4,

@@ -1,9 +1,9 @@
 /// \file
 /// The main frame's dialog procedure: builds the wizard, paces the install steps on timer 1,
 /// follows DPI changes, and closes only when no installation is running.
+#include "app/app.h"
 #include "install/install.h"
 #include "resources/resource_ids.h"
-#include "shell/shell.h"
 #include "wizard/wizard.h"
 
 static void OnInitDialog(HWND window) {
@@ -44,7 +44,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_INITDIALOG: OnInitDialog(window); return TRUE;
     case WM_TIMER: OnTimer(); return TRUE;
-    case WM_APP: OnArmStep(wParam); return TRUE;
+    case WM_ARM_STEP: OnArmStep(wParam); return TRUE;
     case WM_DPICHANGED: OnDpiChanged(wParam); return TRUE;
     case WM_CLOSE: OnClose(); return TRUE;
     case WM_DESTROY: OnDestroy(); return TRUE;

@@ -6,8 +6,11 @@
 #include <objbase.h>
 #include <commctrl.h>
 
+#include "app/app.h"
+#include "common/is_user_admin.h"
+#include "common/product.h"
+#include "common/system32_dll_search.h"
 #include "resources/resource_ids.h"
-#include "shell/shell.h"
 
 static const char kAdminText[] = "You must be logged in as an administrator to install this software.";
 static const char kAdminCaption[] = PRODUCT_NAME;

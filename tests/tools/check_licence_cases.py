@@ -14,7 +14,7 @@ root, scratch = sys.argv[1], sys.argv[2]
 os.makedirs(scratch, exist_ok=True)
 check = os.path.join(root, "tools", "check_licence.py")
 real_rc = os.path.join(root, "resources", "setup.rc")
-header = os.path.join(root, "shell", "setup_state.h")
+header = os.path.join(root, "state", "setup_state.h")
 LAST = b"By installing the software you accept these terms."
 
 

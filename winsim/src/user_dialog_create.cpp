@@ -1,6 +1,7 @@
 /// \file
-/// CreateDialogParamW: turns an extended RT_DIALOG template into a dialog window and its
-/// controls, then runs WM_SETFONT and WM_INITDIALOG as the dialog manager does.
+/// CreateDialogParamW and CreateDialogIndirectParamW: turn an extended dialog template (an
+/// RT_DIALOG resource, or one in memory) into a dialog window and its controls, note the
+/// dialog's default push button, then run WM_SETFONT and WM_INITDIALOG as the dialog manager does.
 ///
 /// Geometry: dialog units become pixels with fixed base units of 7 x 15 pixels (a 9-point
 /// UI font at 96 DPI): x = MulDiv(dlu, 7, 4), y = MulDiv(dlu, 15, 8), whatever font the

@@ -196,31 +196,48 @@ TEST(DialogKeys, TabAndShiftTabVisitTheTabStopsInTemplateOrderAndWrap) {
   }
 }
 
-TEST(DialogKeys, APushButtonReachedByTabIsTheDefaultWhileItHasTheFocus) {
-  KeysDialog d;
-  ASSERT_NE(nullptr, d.dialog);
-  SetFocus(d.Item(kCheck));
-  d.Press(VK_TAB);
-  ASSERT_EQ(kBack, d.FocusId());
-  EXPECT_EQ((DWORD)BS_DEFPUSHBUTTON, d.ButtonType(kBack)) << "the focused push button looks like the default";
-  EXPECT_EQ((DWORD)BS_PUSHBUTTON, d.ButtonType(kNext)) << "and the default does not while it has it";
-  EXPECT_EQ(MAKELRESULT(kNext, DC_HASDEFID), SendMessageW(d.dialog, DM_GETDEFID, 0, 0)) << "but keeps its id";
-  d.Press(VK_RETURN);
-  ASSERT_EQ(1u, Commands().size());
-  EXPECT_EQ(MAKEWPARAM(kBack, BN_CLICKED), Commands()[0].wparam);
-  EXPECT_EQ((LPARAM)d.Item(kBack), Commands()[0].lparam);
+TEST(DialogKeys, APushButtonTheDialogManagerFocusesIsTheDefaultWhileItHasTheFocus) {
+  // Two ways the dialog manager moves the focus: the Tab key, and WM_NEXTDLGCTL naming a control
+  // (as the wizard does when it shows a page). Each goes to Back, then on to the edit box.
+  struct Row {
+    const char *name;
+    bool by_tab;
+  } rows[] = {{"Tab", true}, {"WM_NEXTDLGCTL", false}};
+  for (const Row &r : rows) {
+    KeysDialog d;
+    ASSERT_NE(nullptr, d.dialog) << r.name;
+    auto move_to = [&d, &r](int id, std::vector<int> tab_stops) {
+      if (!r.by_tab) {
+        SendMessageW(d.dialog, WM_NEXTDLGCTL, (WPARAM)d.Item(id), TRUE);
+        return;
+      }
+      for (int stop : tab_stops) {
+        d.Press(VK_TAB);
+        ASSERT_EQ(stop, d.FocusId()) << r.name;
+      }
+    };
+    SetFocus(d.Item(kCheck));
+    move_to(kBack, {kBack});
+    ASSERT_EQ(kBack, d.FocusId()) << r.name;
+    EXPECT_EQ((DWORD)BS_DEFPUSHBUTTON, d.ButtonType(kBack)) << r.name << ": the focused push button looks default";
+    EXPECT_EQ((DWORD)BS_PUSHBUTTON, d.ButtonType(kNext)) << r.name << ": the default does not while it has it";
+    EXPECT_EQ(MAKELRESULT(kNext, DC_HASDEFID), SendMessageW(d.dialog, DM_GETDEFID, 0, 0))
+        << r.name << ": but keeps its id";
+    d.Press(VK_RETURN);
+    ASSERT_EQ(1u, Commands().size()) << r.name;
+    EXPECT_EQ(MAKEWPARAM(kBack, BN_CLICKED), Commands()[0].wparam) << r.name;
+    EXPECT_EQ((LPARAM)d.Item(kBack), Commands()[0].lparam) << r.name;
 
-  // On past Next and Cancel to the edit box: the template's default is the default again.
-  for (int id : {kNext, IDCANCEL, kEdit}) {
-    d.Press(VK_TAB);
-    ASSERT_EQ(id, d.FocusId());
+    // On to the edit box (Tab goes past Next and Cancel): the template's default is the default again.
+    move_to(kEdit, {kNext, IDCANCEL, kEdit});
+    ASSERT_EQ(kEdit, d.FocusId()) << r.name;
+    EXPECT_EQ((DWORD)BS_PUSHBUTTON, d.ButtonType(kBack)) << r.name;
+    EXPECT_EQ((DWORD)BS_DEFPUSHBUTTON, d.ButtonType(kNext)) << r.name;
+    Commands().clear();
+    d.Press(VK_RETURN);
+    ASSERT_EQ(1u, Commands().size()) << r.name;
+    EXPECT_EQ(MAKEWPARAM(kNext, BN_CLICKED), Commands()[0].wparam) << r.name;
   }
-  EXPECT_EQ((DWORD)BS_PUSHBUTTON, d.ButtonType(kBack));
-  EXPECT_EQ((DWORD)BS_DEFPUSHBUTTON, d.ButtonType(kNext));
-  Commands().clear();
-  d.Press(VK_RETURN);
-  ASSERT_EQ(1u, Commands().size());
-  EXPECT_EQ(MAKEWPARAM(kNext, BN_CLICKED), Commands()[0].wparam);
 }
 
 TEST(DialogKeys, SetFocusAloneLeavesTheDefaultWhereItWas) {

@@ -41,6 +41,10 @@ LRESULT ButtonProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case BM_SETCHECK:
       if (HoldsCheck(w->style)) w->check = (int)wparam;
       return 0;
+    case BM_SETSTYLE:
+      // The button's type (push, default push, check box...); the other style bits stay.
+      w->style = (w->style & ~(DWORD)BS_TYPEMASK) | ((DWORD)wparam & BS_TYPEMASK);
+      return 0;
     default:
       return DefaultProcedure(hwnd, message, wparam, lparam);
   }

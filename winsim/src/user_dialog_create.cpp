@@ -1,6 +1,7 @@
 /// \file
-/// CreateDialogParamW: turns an extended RT_DIALOG template into a dialog window and its
-/// controls, then runs WM_SETFONT and WM_INITDIALOG as the dialog manager does.
+/// CreateDialogParamW and CreateDialogIndirectParamW: turn an extended dialog template (an
+/// RT_DIALOG resource, or one in memory) into a dialog window and its controls, note the
+/// dialog's default push button, then run WM_SETFONT and WM_INITDIALOG as the dialog manager does.
 ///
 /// Geometry: dialog units become pixels with fixed base units of 7 x 15 pixels (a 9-point
 /// UI font at 96 DPI): x = MulDiv(dlu, 7, 4), y = MulDiv(dlu, 15, 8), whatever font the
@@ -94,28 +95,17 @@ HWND AddWindow(Window w) {
 }
 
 HWND Fail(DWORD error, const std::string &why) {
-  fprintf(stderr, "winsim: CreateDialogParamW fails: %s\n", why.c_str());
+  fprintf(stderr, "winsim: no dialog made: %s\n", why.c_str());
   SetLastError(error);
   return nullptr;
 }
 
-}  // namespace
-}  // namespace winsim
-
-using namespace winsim;
-
-extern "C" HWND WINAPI CreateDialogParamW(HINSTANCE, LPCWSTR name, HWND parent, DLGPROC proc,
-                                          LPARAM param) {
-  EnsureReady();
-  if (Injected("CreateDialogParamW", nullptr)) return nullptr;
-  if (!IS_INTRESOURCE(name)) return Fail(ERROR_RESOURCE_NAME_NOT_FOUND, "only integer template ids");
-  WORD id = (WORD)(ULONG_PTR)name;
-  std::vector<uint8_t> bytes = ResourceBytes(RT_DIALOG, id);
-  if (bytes.empty()) return Fail(ERROR_RESOURCE_NAME_NOT_FOUND, "no RT_DIALOG " + std::to_string(id));
+// The dialog and its controls from template bytes; `source` names the template in messages.
+HWND CreateFromTemplate(const uint8_t *bytes, size_t size, const std::string &source, HWND parent, DLGPROC proc,
+                        LPARAM param) {
   DialogTemplate t;
   std::string error;
-  if (!ParseDialogTemplate(bytes.data(), bytes.size(), &t, &error))
-    return Fail(ERROR_INVALID_PARAMETER, "RT_DIALOG " + std::to_string(id) + ": " + error);
+  if (!ParseDialogTemplate(bytes, size, &t, &error)) return Fail(ERROR_INVALID_PARAMETER, source + ": " + error);
   if (parent && !Win(parent)) return Fail(ERROR_INVALID_WINDOW_HANDLE, "parent is not a window");
   if ((t.style & WS_CHILD) && !parent) return Fail(ERROR_INVALID_PARAMETER, "WS_CHILD dialog without a parent");
   std::vector<std::pair<Kind, std::string>> classes;
@@ -123,8 +113,8 @@ extern "C" HWND WINAPI CreateDialogParamW(HINSTANCE, LPCWSTR name, HWND parent, 
     Kind kind;
     std::string class_name;
     if (!ResolveClass(item, &kind, &class_name))
-      return Fail(ERROR_CANNOT_FIND_WND_CLASS, "control " + std::to_string(item.id) + " of RT_DIALOG " +
-                  std::to_string(id) + " has an unregistered class '" + ToUtf8(item.class_name) + "'");
+      return Fail(ERROR_CANNOT_FIND_WND_CLASS, "control " + std::to_string(item.id) + " of " + source +
+                  " has an unregistered class '" + ToUtf8(item.class_name) + "'");
     classes.emplace_back(kind, class_name);
   }
 
@@ -171,6 +161,13 @@ extern "C" HWND WINAPI CreateDialogParamW(HINSTANCE, LPCWSTR name, HWND parent, 
     if (font) SendMessageW(c, WM_SETFONT, (WPARAM)font, FALSE);
   }
   if (!Win(dlg)) return nullptr;
+  // The dialog's default is its first BS_DEFPUSHBUTTON, kept by id from now on.
+  for (HWND c : Win(dlg)->children) {
+    if (IsPushButton(c) && (Win(c)->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+      Win(dlg)->default_id = Win(c)->id;
+      break;
+    }
+  }
 
   HWND first = FirstTabStop(dlg);
   LRESULT wants_focus = SendMessageW(dlg, WM_INITDIALOG, (WPARAM)first, param);
@@ -178,4 +175,32 @@ extern "C" HWND WINAPI CreateDialogParamW(HINSTANCE, LPCWSTR name, HWND parent, 
   if (wants_focus && Win(first)) SetFocus(first);
   if (t.style & WS_VISIBLE) ShowWindow(dlg, SW_SHOWNORMAL);
   return Win(dlg) ? dlg : nullptr;
+}
+
+}  // namespace
+}  // namespace winsim
+
+using namespace winsim;
+
+extern "C" HWND WINAPI CreateDialogParamW(HINSTANCE, LPCWSTR name, HWND parent, DLGPROC proc,
+                                          LPARAM param) {
+  EnsureReady();
+  if (Injected("CreateDialogParamW", nullptr)) return nullptr;
+  if (!IS_INTRESOURCE(name)) return Fail(ERROR_RESOURCE_NAME_NOT_FOUND, "only integer template ids");
+  WORD id = (WORD)(ULONG_PTR)name;
+  std::vector<uint8_t> bytes = ResourceBytes(RT_DIALOG, id);
+  if (bytes.empty()) return Fail(ERROR_RESOURCE_NAME_NOT_FOUND, "no RT_DIALOG " + std::to_string(id));
+  return CreateFromTemplate(bytes.data(), bytes.size(), "RT_DIALOG " + std::to_string(id), parent, proc, param);
+}
+
+// A template in memory carries no size of its own: the reader stops at the end the template
+// describes, so the bound only has to cover the largest template there can be.
+extern "C" HWND WINAPI CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialog_template, HWND parent,
+                                                  DLGPROC proc, LPARAM param) {
+  EnsureReady();
+  if (Injected("CreateDialogIndirectParamW", nullptr)) return nullptr;
+  if (!dialog_template) return Fail(ERROR_INVALID_PARAMETER, "no template");
+  const size_t kLargestTemplate = 0x10000;
+  return CreateFromTemplate((const uint8_t *)dialog_template, kLargestTemplate, "the template in memory", parent,
+                            proc, param);
 }

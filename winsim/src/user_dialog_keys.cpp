@@ -12,12 +12,6 @@ HWND ControlById(HWND dialog, int id) {
   return nullptr;
 }
 
-bool IsPushButton(HWND hwnd) {
-  Window *w = Win(hwnd);
-  DWORD type = w ? w->style & BS_TYPEMASK : BS_GROUPBOX;
-  return w && w->kind == Kind::kButton && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
-}
-
 // Enter: a push button that has the focus acts as the default button while it has it;
 // otherwise the default button's command, unless that button is disabled or hidden, in which
 // case the key is swallowed. Without any default button the dialog gets IDOK.
@@ -65,7 +59,7 @@ extern "C" BOOL WINAPI IsDialogMessageW(HWND dialog, LPMSG msg) {
         return TRUE;
       case VK_TAB: {
         HWND next = NextTabStop(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0);
-        if (next) SetFocus(next);
+        if (next) DialogFocus(dialog, next);
         return TRUE;
       }
       default:

@@ -1,6 +1,7 @@
 /// \file
 /// Keyboard navigation inside a dialog: the controls in tab order (template order, entering
-/// child windows marked WS_EX_CONTROLPARENT), tab stops, and the default push button.
+/// child windows marked WS_EX_CONTROLPARENT), tab stops, and the default push button and which
+/// button looks like it.
 #include "user_state.h"
 
 namespace winsim {
@@ -61,6 +62,32 @@ HWND DefaultButton(HWND dialog) {
     if (w->kind == Kind::kButton && (w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return c;
   }
   return nullptr;
+}
+
+bool IsPushButton(HWND hwnd) {
+  Window *w = Win(hwnd);
+  DWORD type = w ? w->style & BS_TYPEMASK : BS_GROUPBOX;
+  return w && w->kind == Kind::kButton && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+void ShowDefaultButton(HWND dialog) {
+  std::vector<HWND> controls = DialogControls(dialog);
+  HWND focus = User().focus, focused_button = nullptr;
+  for (HWND c : controls)
+    if (c == focus && IsPushButton(c)) focused_button = c;
+  for (HWND c : controls) {
+    if (!IsPushButton(c)) continue;
+    Window *w = Win(c);
+    Window *owner = Win(w->parent);
+    bool looks_default = focused_button ? c == focused_button : owner && owner->default_id == w->id;
+    w->style = (w->style & ~(DWORD)BS_TYPEMASK) | (looks_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  }
+}
+
+void DialogFocus(HWND dialog, HWND target) {
+  if (!Win(target)) return;
+  SetFocus(target);
+  if (Win(dialog)) ShowDefaultButton(dialog);
 }
 
 }  // namespace winsim

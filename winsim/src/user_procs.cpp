@@ -40,7 +40,7 @@ LRESULT DialogDefault(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_NEXTDLGCTL: {
       HWND target = LOWORD(lparam) ? (HWND)wparam : NextTabStop(dialog, User().focus, wparam != 0);
-      if (Win(target)) SetFocus(target);
+      DialogFocus(dialog, target);
       return 0;
     }
     case WM_CLOSE: {
@@ -51,9 +51,17 @@ LRESULT DialogDefault(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case DM_GETDEFID: {
-      HWND button = DefaultButton(dialog);
-      return button ? MAKELRESULT(Win(button)->id, DC_HASDEFID) : 0;
+      // The id stays the dialog's even when its button is gone; a dialog without one of its own
+      // (a frame around pages) names the first default push button of its pages.
+      int id = Win(dialog)->default_id;
+      HWND button = id ? nullptr : DefaultButton(dialog);
+      if (button) id = Win(button)->id;
+      return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
     }
+    case DM_SETDEFID:
+      Win(dialog)->default_id = (int)wparam;
+      ShowDefaultButton(dialog);
+      return TRUE;
     default:
       if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) return 0;
       return DefaultProcedure(dialog, message, wparam, lparam);

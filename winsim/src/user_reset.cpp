@@ -153,6 +153,27 @@ extern "C" SHORT WINAPI GetKeyState(int virtual_key) {
   return down ? (SHORT)0x8000 : 0;
 }
 
+// The thread's key state as 256 bytes, a key being down when its byte has the high bit set.
+extern "C" BOOL WINAPI GetKeyboardState(PBYTE key_state) {
+  EnsureReady();
+  if (!key_state) {
+    SetLastError(ERROR_NOACCESS);
+    return FALSE;
+  }
+  for (int key = 0; key < 256; ++key) key_state[key] = User().keys_down[key] ? 0x80 : 0;
+  return TRUE;
+}
+
+extern "C" BOOL WINAPI SetKeyboardState(LPBYTE key_state) {
+  EnsureReady();
+  if (!key_state) {
+    SetLastError(ERROR_NOACCESS);
+    return FALSE;
+  }
+  for (int key = 0; key < 256; ++key) User().keys_down[key] = (key_state[key] & 0x80) != 0;
+  return TRUE;
+}
+
 extern "C" DWORD WINAPI GetSysColor(int index) {
   EnsureReady();
   if (index == COLOR_WINDOW) return User().window_color;

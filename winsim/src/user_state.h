@@ -33,6 +33,7 @@ struct Window {
   RECT frame{};  // non-client widths: left, top, right, bottom
   bool destroying = false;
   DLGPROC dialog_proc = nullptr;
+  int default_id = 0;  // a dialog's default push button: the template's, or the one DM_SETDEFID named
   HFONT font = nullptr;
   HICON icons[2] = {nullptr, nullptr};
   int check = BST_UNCHECKED;
@@ -107,6 +108,11 @@ std::vector<HWND> DialogControls(HWND dialog);
 HWND FirstTabStop(HWND dialog);
 HWND NextTabStop(HWND dialog, HWND from, bool previous);
 HWND DefaultButton(HWND dialog);
+bool IsPushButton(HWND hwnd);  // BS_PUSHBUTTON or BS_DEFPUSHBUTTON
+// Moves the focus as the dialog manager does: a push button that gets it looks like the default
+// (BS_DEFPUSHBUTTON) while it has it, and otherwise each dialog's own default does.
+void DialogFocus(HWND dialog, HWND target);
+void ShowDefaultButton(HWND dialog);
 
 // Timers on the virtual clock (user_timers.cpp). A message filter of (HWND)-1 means
 // thread messages only; any other non-null filter takes the window and its descendants.

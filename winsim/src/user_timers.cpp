@@ -1,6 +1,7 @@
 /// \file
 /// SetTimer/KillTimer on the virtual clock. A timer produces WM_TIMER only when the queue
 /// has nothing else, at most one per period: the clock jumps to its due time, never beyond.
+/// Sleep moves the clock on by the time asked, so timers fall due while a thread sleeps.
 #include "user_state.h"
 
 #include <algorithm>
@@ -81,6 +82,11 @@ extern "C" UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIME
   t->due = u.now_ms + elapse_ms;
   t->proc = proc;
   return id ? id : 1;
+}
+
+extern "C" void WINAPI Sleep(DWORD milliseconds) {
+  EnsureReady();
+  User().now_ms += milliseconds;
 }
 
 extern "C" BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {

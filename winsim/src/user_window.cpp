@@ -156,3 +156,17 @@ extern "C" HWND WINAPI GetFocus(void) {
   EnsureReady();
   return User().focus;
 }
+
+// The styles and the control id; other slots (procedures, user data) are not modelled.
+extern "C" LONG WINAPI GetWindowLongW(HWND hwnd, int index) {
+  if (Invalid(hwnd)) return 0;
+  Window *w = Win(hwnd);
+  switch (index) {
+    case GWL_STYLE: return (LONG)w->style;
+    case GWL_EXSTYLE: return (LONG)w->ex_style;
+    case GWL_ID: return w->id;
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return 0;
+  }
+}

@@ -52,6 +52,7 @@ WINSIM_EXTERN_C BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR directory, PULARGE_INTEG
                                                 PULARGE_INTEGER total, PULARGE_INTEGER total_free);
 WINSIM_EXTERN_C DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer);
 WINSIM_EXTERN_C void WINAPI GetSystemTimeAsFileTime(LPFILETIME time);
+WINSIM_EXTERN_C void WINAPI Sleep(DWORD milliseconds);
 
 WINSIM_EXTERN_C HMODULE WINAPI GetModuleHandleW(LPCWSTR name);
 

@@ -54,7 +54,7 @@ typedef CHAR *LPSTR;
 typedef const CHAR *LPCSTR;
 typedef WCHAR *LPWSTR;
 typedef const WCHAR *LPCWSTR;
-typedef BYTE *LPBYTE;
+typedef BYTE *PBYTE, *LPBYTE;
 typedef DWORD *LPDWORD;
 typedef BOOL *LPBOOL;
 typedef LONG *PLONG;

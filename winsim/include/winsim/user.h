@@ -27,6 +27,18 @@ typedef INT_PTR(CALLBACK *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
+/* The fixed header of a dialog template in memory; the extended form (DLGTEMPLATEEX) is passed
+   through the same pointer type. */
+#pragma pack(push, 2)
+typedef struct {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  WORD cdit;
+  short x, y, cx, cy;
+} DLGTEMPLATE;
+#pragma pack(pop)
+typedef const DLGTEMPLATE *LPCDLGTEMPLATEW;
+
 #define MAKEWORD(lo, hi) ((WORD)(((BYTE)((DWORD_PTR)(lo) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(hi) & 0xff))) << 8))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)((DWORD_PTR)(lo) & 0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(hi) & 0xffff))) << 16))
 #define MAKEWPARAM(lo, hi) ((WPARAM)(DWORD)MAKELONG(lo, hi))
@@ -71,6 +83,7 @@ typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 /* Buttons */
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
+#define BM_SETSTYLE 0x00F4
 #define BM_CLICK 0x00F5
 #define BN_CLICKED 0
 #define BST_UNCHECKED 0
@@ -132,6 +145,9 @@ typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define DS_CONTROL 0x400L
 
 /* GetWindow */
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define GWL_ID (-12)
 #define GW_HWNDNEXT 2
 #define GW_HWNDPREV 3
 #define GW_CHILD 5
@@ -193,6 +209,9 @@ typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #ifndef ERROR_CANNOT_FIND_WND_CLASS
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #endif
+#ifndef ERROR_INVALID_INDEX
+#define ERROR_INVALID_INDEX 1413L
+#endif
 #ifndef ERROR_CONTROL_ID_NOT_FOUND
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
 #endif
@@ -200,6 +219,8 @@ typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 /* Windows and dialogs */
 WINSIM_EXTERN_C HWND WINAPI CreateDialogParamW(HINSTANCE instance, LPCWSTR template_name,
                                                HWND parent, DLGPROC dialog_proc, LPARAM init_param);
+WINSIM_EXTERN_C HWND WINAPI CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialog_template,
+                                                       HWND parent, DLGPROC dialog_proc, LPARAM init_param);
 WINSIM_EXTERN_C BOOL WINAPI DestroyWindow(HWND hwnd);
 WINSIM_EXTERN_C BOOL WINAPI IsWindow(HWND hwnd);
 WINSIM_EXTERN_C BOOL WINAPI ShowWindow(HWND hwnd, int command);
@@ -212,6 +233,7 @@ WINSIM_EXTERN_C HWND WINAPI GetParent(HWND hwnd);
 WINSIM_EXTERN_C HWND WINAPI GetWindow(HWND hwnd, UINT command);
 WINSIM_EXTERN_C HWND WINAPI SetFocus(HWND hwnd);
 WINSIM_EXTERN_C HWND WINAPI GetFocus(void);
+WINSIM_EXTERN_C LONG WINAPI GetWindowLongW(HWND hwnd, int index);
 
 /* Text and buttons */
 WINSIM_EXTERN_C BOOL WINAPI SetWindowTextW(HWND hwnd, LPCWSTR text);
@@ -250,6 +272,8 @@ WINSIM_EXTERN_C BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int h
 WINSIM_EXTERN_C BOOL WINAPI SystemParametersInfoW(UINT action, UINT uparam, PVOID pvparam, UINT winini);
 WINSIM_EXTERN_C int WINAPI GetSystemMetrics(int index);
 WINSIM_EXTERN_C SHORT WINAPI GetKeyState(int virtual_key);
+WINSIM_EXTERN_C BOOL WINAPI GetKeyboardState(PBYTE key_state);
+WINSIM_EXTERN_C BOOL WINAPI SetKeyboardState(LPBYTE key_state);
 
 typedef struct tagHIGHCONTRASTW {
   UINT cbSize;

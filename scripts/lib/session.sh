@@ -70,7 +70,9 @@ session_frame_shot() {
 session_end() {
     local pid
     for pid in "${SESSION_PIDS[@]}"; do
-        if kill -0 "$pid" 2>/dev/null; then
+        # Only a child of this shell still running: the number of one that ended and was waited
+        # for may belong to another process by now.
+        if [[ $(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ') == "$$" ]]; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
         fi

@@ -29,9 +29,10 @@ walk_page() {
 # walk_page N does and calls ACTION N, which runs those commands with what it does on that page.
 walk_pages() {
     local page
+    # No "|| return" here: that would turn off set -e inside ACTION.
     for page in 1 2 3 4; do
-        walk_page "$page" || return 1
-        "$1" "$page" || return 1
+        walk_page "$page"
+        "$1" "$page"
     done
 }
 

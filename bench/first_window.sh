@@ -3,7 +3,7 @@
 # three programs started interleaved in one run of bench/startup/first_window.cpp, in one prefix
 # and on one private X display:
 #   release  the installer itself;
-#   bare     a MinGW program that only shows a message box (bench.sh's OUT/bare.c);
+#   bare     a MinGW program that only shows a message box (bench/startup/bare.c);
 #   floor    bench/startup/floor.cpp: the release's imports and manifest, COM and the common
 #            controls initialised, one dialog from an in-memory template in the release's font.
 # Two sets: the 32-bit release with 32-bit bare and floor, run by whatever runs i386 code here
@@ -28,7 +28,7 @@ printf '#include <windows.h>\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST "%s
 # release is: no C runtime, its own entry, its imports, -Os.
 build_pair() {
   local cc=$1 suffix=$2 entry=$3
-  "$cc-gcc" -Os -s -mwindows -static -o "$out/bare$suffix.exe" "$out/bare.c"
+  "$cc-gcc" -Os -s -mwindows -static -o "$out/bare$suffix.exe" "$src/bare.c"
   "$cc-windres" "$out/floor.rc" -O coff -o "$out/floor_res$suffix.o"
   "$cc-g++" -Os -Wall -Wextra -Werror -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
     -mwindows -nostartfiles -nodefaultlibs -s "-Wl,-e,$entry" -o "$out/floor$suffix.exe" "$src/floor.cpp" \
@@ -73,25 +73,4 @@ if [[ -f $root/build/win64/TevorlynSetup.exe ]]; then
 fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
-python3 - "$out" "$load_before" "$load_after" "$(nproc)" "${sets[@]}" <<'PY'
-import os, statistics, sys
-out, before, after, cpus = sys.argv[1:5]
-print("(e) start-up to a visible window under Wine: starts interleaved; load average before %s, "
-      "after %s (%s CPUs)" % (before, after, cpus))
-for entry in sys.argv[5:]:
-    name, what = entry.split("|", 1)
-    times = {}
-    for line in open(os.path.join(out, "first_window_%s.txt" % name)):
-        label, ms = line.split()
-        times.setdefault(label, []).append(float(ms))
-    med = {k: statistics.median(v) for k, v in times.items()}
-    print("  %s, %d starts each" % (what, len(times["release"])))
-    for k in ("release", "floor", "bare"):
-        print("    %-8s median %7.1f ms   (%s)" % (k, med[k], " ".join("%.0f" % x for x in sorted(times[k]))))
-    # Starts of one round follow each other closely, so a round's own ratio is less touched
-    # by a load that changes over the run; its median is printed beside the medians' ratio.
-    def paired(other):
-        return statistics.median(r / o for r, o in zip(times["release"], times[other]))
-    print("    release / floor  %.3f   (aim <= 1.05; round by round %.3f)" % (med["release"] / med["floor"], paired("floor")))
-    print("    release / bare   %.3f   (round by round %.3f)" % (med["release"] / med["bare"], paired("bare")))
-PY
+python3 "$src/medians.py" "$out" "$load_before" "$load_after" "$(nproc)" "${sets[@]}"

@@ -12,7 +12,7 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "release"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "lib", "python"))
 from link_map import map_rows  # noqa: E402
 from pe_file import RT_NAMES, PeFile  # noqa: E402
 

@@ -15,7 +15,7 @@
 #include <ctime>
 #include <vector>
 
-#include "native/setup_scenario.h"
+#include "scenario/setup_scenario.h"
 
 namespace {
 

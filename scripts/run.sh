@@ -23,6 +23,8 @@ file build/win32/TevorlynSetup.exe build/win64/TevorlynSetup.exe
 source "$root/scripts/lib/wine.sh"
 # shellcheck source=lib/xvfb.sh
 source "$root/scripts/lib/xvfb.sh"
+# shellcheck source=lib/session.sh
+source "$root/scripts/lib/session.sh"
 # shellcheck source=lib/installation.sh
 source "$root/scripts/lib/installation.sh"
 
@@ -35,30 +37,15 @@ if [[ -n $missing ]]; then
   installer=$root/build/win64/TevorlynSetup.exe
   view=64
 fi
-driver=$root/build/win64/wine_driver.exe
 shots=$root/build/screenshots
 export WINEPREFIX=$root/build/wineprefix
+SESSION_DIR=$(mktemp -d)
+SESSION_DRIVER=$root/build/win64/wine_driver.exe
 
-installer_pid=
-xvfb_pid=
-work=
-
-log() { printf '== %s\n' "$*"; }
-
-# Ends what this script started, by process id.
+# Ends what this script started, by process id (scripts/lib/session.sh).
 cleanup() {
   local status=$?
-  if [[ -n $installer_pid ]] && kill -0 "$installer_pid" 2>/dev/null; then
-    kill "$installer_pid" 2>/dev/null || true
-    wait "$installer_pid" 2>/dev/null || true
-  fi
-  if [[ -n $xvfb_pid ]]; then
-    # The prefix's server keeps the display open until its last program has gone.
-    wine_stop_server 30
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  [[ -z $work ]] || rm -rf "$work"
+  session_end
   exit "$status"
 }
 trap cleanup EXIT
@@ -67,50 +54,44 @@ display_reachable() {
   [[ -n ${DISPLAY:-} ]] && timeout 10 xwininfo -root >/dev/null 2>&1
 }
 
-start_xvfb() {
-  work=$(mktemp -d)
-  xvfb_start "$work"
-  xvfb_pid=$XVFB_PID
+# drive CMD... - runs the driver and prints its lines.
+drive() {
+  session_drive "$SESSION_DIR/observed" "$@" || die "the driver failed: $*"
+  cat "$SESSION_DIR/observed"
 }
 
-drive() { scripts/wine-run.sh "$driver" "$@"; }
-
-# screenshot NAME: the frame's client area (no window manager draws a caption here).
+# screenshot NAME: the frame's client area.
 screenshot() {
-  local rect x y w h
-  # Painting follows the page switch; give it a moment before the picture is taken.
-  rect=$(drive sleep 500 rect)
-  read -r _ x y w h <<<"$rect"
-  import -window root -display "$DISPLAY" -crop "${w}x${h}+${x}+${y}" +repage "$shots/$1.png"
+  session_frame_shot "$shots/$1.png" || die "no screenshot $shots/$1.png"
   echo "screenshot: $shots/$1.png"
 }
 
-# The default walk, page by page, with a screenshot of each page once it shows: the licence with
-# its focus, the destination with its texts printed, the progress page with the details shown.
+# One page of the default walk, with a screenshot once it shows: the licence with its focus, the
+# destination with its texts printed, the progress page with the details shown.
+walk_wizard_page() {
+  local extra=()
+  case $1 in
+    1) extra=(wait-focus 1) ;;
+    3) extra=(text 1005 text 1018 text 1017) ;;
+    4) extra=(progress click 5) ;;
+  esac
+  drive "${WALK_STEP[@]}" "${extra[@]}"
+  screenshot "$1-${WALK_PAGES[$1 - 1]}"
+}
+
 walk_wizard() {
-  local page shots_of=(1-licence 2-components 3-destination 4-progress) extra
   mkdir -p "$shots"
   rm -f "$shots"/*.png
   log "walking the wizard on the virtual display $DISPLAY"
-  for page in 1 2 3 4; do
-    walk_page "$page"
-    case $page in
-      1) extra=(wait-focus 1) ;;
-      3) extra=(text 1005 text 1018 text 1017) ;;
-      4) extra=(progress click 5) ;;
-      *) extra=() ;;
-    esac
-    drive "${WALK_STEP[@]}" "${extra[@]}"
-    screenshot "${shots_of[page - 1]}"
-  done
+  walk_pages walk_wizard_page
   drive click 1 wait-exit
 }
 
 # Waits for the installer and reports its exit code (always 0 by design).
 installer_exit() {
   local status=0
-  wait "$installer_pid" || status=$?
-  installer_pid=
+  wait "$SESSION_PID" || status=$?
+  SESSION_PID=
   echo "installer exit code: $status"
   return "$status"
 }
@@ -120,9 +101,8 @@ show_installed() {
   folder=$(installed_folder "$view")
   log "what was installed: the files in $folder and the Start Menu folder, the installer's own key and uninstall entry in the $view-bit view, the shared file types and verbs, the links (read with lnkinfo)"
   installed_listing "$folder" "$view"
-  # Into a file, never a pipe: a Wine service started along the way keeps the output open.
-  local listed="$root/build/run-listing.txt" line secs
-  drive "${LISTING[@]}" >"$listed"
+  local listed="$SESSION_DIR/listing" line secs
+  session_drive "$listed" "${LISTING[@]}" || die "the driver could not list the installation"
   # The listing gives last-write times as FILETIME (100 ns units since 1601), as the parity
   # check compares them; a person reads them as dates.
   while IFS= read -r line; do
@@ -142,13 +122,11 @@ wine_stop_server 60
 
 if display_reachable; then
   log "starting the installer on $DISPLAY; the script goes on when it ends"
-  scripts/wine-run.sh "$installer" &
-  installer_pid=$!
+  session_start - "$installer"
   installer_exit
 else
-  start_xvfb
-  scripts/wine-run.sh "$installer" >"$work/installer.log" 2>&1 &
-  installer_pid=$!
+  session_start_xvfb
+  session_start "$SESSION_DIR/installer.log" "$installer"
   walk_wizard
   installer_exit
 fi

@@ -29,7 +29,7 @@ apt_get() {
         elif grep -qiE 'Temporary failure resolving|Could not resolve|Failed to fetch|Unable to connect|Connection (failed|timed out|refused)|Network is unreachable|No route to host' "$out"; then
             why+=": the network or the Debian mirror could not be reached"
         fi
-        printf '[setup] apt said:\n' >&2
+        printf '[%s] apt said:\n' "$SCRIPT_NAME" >&2
         grep -E '^(E|W|Err):' "$out" | tail -n 10 | sed 's/^/    /' >&2 || true
         rm -f "$out"
         die "$why"

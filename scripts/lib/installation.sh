@@ -3,11 +3,14 @@
 # installation leaves: the one walk and the one listing that scripts/run.sh and the Wine
 # scenarios (tests/wine, tests/parity) share. Both give commands of the driver
 # (tests/wine/driver.cpp); the listing's are the observer's, which parity_native runs too.
-# Sourced, never run.
+# Sourced, never run; the links are read by scripts/lib/python/lnk_fields.py.
 
 # The pages' headers begin so, in order; the text of the last page once the installation is over.
 WALK_HEADERS=("Please review" "Check the components" "Setup will install")
 WALK_DONE="Installation completed successfully."
+# The pages by the names their screenshots take (build/screenshots/N-NAME.png).
+# shellcheck disable=SC2034 # for scripts/run.sh and the scenarios
+WALK_PAGES=(licence components destination progress)
 
 # walk_page N - sets WALK_STEP to the driver's commands that take the wizard, walked with its
 # default choices, from page N-1 to page N (1 the licence, 4 the progress page) and wait until it
@@ -20,6 +23,17 @@ walk_page() {
         4) WALK_STEP=(click 1 wait-text 1003 "${WALK_RESULT:-$WALK_DONE}") ;;
         *) echo "walk_page: no page $1" >&2; return 1 ;;
     esac
+}
+
+# walk_pages ACTION - the default walk page by page: for each page N, 1 to 4, sets WALK_STEP as
+# walk_page N does and calls ACTION N, which runs those commands with what it does on that page.
+walk_pages() {
+    local page
+    # No "|| return" here: that would turn off set -e inside ACTION.
+    for page in 1 2 3 4; do
+        walk_page "$page"
+        "$1" "$page"
+    done
 }
 
 # walk_default [COMMAND...] - sets WALK to the whole walk: I Agree, Next, the COMMANDs on the
@@ -85,5 +99,5 @@ below_c() {
 # installed_links DRIVE_C - one line "link NAME: TARGET" per link in the Start Menu folder below
 # DRIVE_C (a Wine prefix's drive_c), each read by Debian's lnkinfo.
 installed_links() {
-    python3 "$(dirname "${BASH_SOURCE[0]}")/../../tests/wine/e2e_helper.py" links "$1/$(below_c "$INSTALLED_MENU")"
+    python3 "$(dirname "${BASH_SOURCE[0]}")/python/lnk_fields.py" links "$1/$(below_c "$INSTALLED_MENU")"
 }

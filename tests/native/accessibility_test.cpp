@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "support/test_support.h"
-#include "native/setup_scenario.h"
+#include "scenario/setup_scenario.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
-#include "native/setup_scenario.h"
 #include "install/install.h"
+#include "scenario/setup_scenario.h"
 
 namespace {
 

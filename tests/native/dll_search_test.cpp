@@ -2,7 +2,7 @@
 // platform call, and winsim's SetDefaultDllDirectories with the flags the platform accepts.
 #include <gtest/gtest.h>
 
-#include "native/setup_scenario.h"
+#include "scenario/setup_scenario.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "native/fault_matrix_run.h"
 
 #include "support/test_support.h"
-#include "native/setup_scenario.h"
+#include "scenario/setup_scenario.h"
 
 namespace fault_matrix {
 

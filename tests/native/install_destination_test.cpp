@@ -9,7 +9,7 @@
 
 #include "common/product.h"
 #include "install/install.h"
-#include "native/setup_scenario.h"
+#include "scenario/setup_scenario.h"
 #include "support/test_support.h"
 
 namespace {

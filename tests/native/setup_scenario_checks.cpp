@@ -1,8 +1,8 @@
 // What every WinMain scenario must leave behind: nothing (the GoogleTest side of
-// setup_scenario.h).
+// scenario/setup_scenario.h).
 #include <gtest/gtest.h>
 
-#include "native/setup_scenario.h"
+#include "scenario/setup_scenario.h"
 
 namespace scenario {
 

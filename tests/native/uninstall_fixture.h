@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "native/setup_scenario.h"
+#include "scenario/setup_scenario.h"
 
 namespace uninstall_fixture {
 

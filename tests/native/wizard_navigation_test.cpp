@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
-#include "native/setup_scenario.h"
+#include "scenario/setup_scenario.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "support/lnk_reader.h"
 #include "support/test_support.h"
-#include "native/setup_scenario.h"
+#include "scenario/setup_scenario.h"
 #include "parity/observer.h"
 
 namespace {

@@ -10,11 +10,13 @@ byte for byte, as the installer writes it. With --no-crt the image starts withou
 (the installer, the uninstaller): no C runtime DLL among its imports, and no crypto import but
 the one its own entry seeds the stack guard with."""
 import argparse
+import os
 import re
 import struct
 import sys
 
-from pe_file import PeFile
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib", "python"))
+from pe_file import PeFile  # noqa: E402
 
 IMAGE_FILE_MACHINE_I386 = 0x14C
 IMAGE_FILE_MACHINE_AMD64 = 0x8664

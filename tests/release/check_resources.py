@@ -4,13 +4,15 @@ templates control by control, the icon, the application manifest and the version
 
     check_resources.py EXE ICO     (ICO: resources/app.ico, whose image the icon must be)
 """
+import os
 import struct
 import sys
 import unittest
 import xml.etree.ElementTree as ET
 
-from pe_file import PeFile
-from resource_formats import (Control, Font, parse_dialog, parse_fixed_file_info, parse_icon_group,
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib", "python"))
+from pe_file import PeFile  # noqa: E402
+from resource_formats import (Control, Font, parse_dialog, parse_fixed_file_info, parse_icon_group,  # noqa: E402
                               parse_version)
 
 RT_ICON, RT_DIALOG, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 5, 14, 16, 24

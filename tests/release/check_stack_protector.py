@@ -10,12 +10,14 @@ SeedStackGuard, which writes the guard; otherwise the guard is a constant zero.
 
     check_stack_protector.py [--library NAME.a] [--seeded] IMAGE.exe MAP
 """
+import os
 import re
 import struct
 import sys
 
-from link_map import map_ranges
-from pe_file import PeFile
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib", "python"))
+from link_map import map_ranges  # noqa: E402
+from pe_file import PeFile  # noqa: E402
 
 GUARD = re.compile(r"^\s+0x([0-9a-f]+)\s+_?__stack_chk_guard\s*$")
 SEED = re.compile(r"^\s+0x([0-9a-f]+)\s+(?:_?_Z14SeedStackGuardv|SeedStackGuard\(\))\s*$")

@@ -7,10 +7,12 @@ object it comes from.
 
     check_startup_free.py MAP
 """
+import os
 import re
 import sys
 
-from link_map import map_rows
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib", "python"))
+from link_map import map_rows  # noqa: E402
 
 # Constructor and destructor lists (both conventions), the C runtime's initialiser tables, TLS.
 STARTUP_WORK = re.compile(r"^\.(ctors|dtors|init_array|fini_array|tls)(\b|\$|\.)|^\.CRT\$X")

@@ -80,7 +80,7 @@ payload = next(d for t, n, _, d in pe.resources() if t == 10 and n == 102)
 at = data.index(payload) + len(payload) // 2
 data[at] ^= 0xFF
 open(sys.argv[3], "wb").write(data)
-' "$here" signed-pem.exe tampered.exe
+' "$here/../../scripts/lib/python" signed-pem.exe tampered.exe
 refuse "a payload byte changed after signing is caught" osslsigncode verify -CAfile cert.pem -in tampered.exe
 
 # Wrong or half-given credentials sign nothing and leave the file as it was.

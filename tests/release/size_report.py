@@ -5,7 +5,8 @@ costs; then the size of each section. A report, not a check: it always succeeds 
 import os
 import sys
 
-from pe_file import PeFile
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib", "python"))
+from pe_file import PeFile  # noqa: E402
 
 IMAGE_DIRECTORY_ENTRY_SECURITY = 4
 

@@ -28,7 +28,7 @@ echo "$checksums" | while IFS='|' read -r name bytes want; do
   grep -qx "extern const DWORD PAYLOAD_IMAGE_CHECKSUM = ${want}u;" "$name.cpp" ||
     fail "checksum $name: expected $want, got: $(grep CHECKSUM "$name.cpp")"
   cmp "$name.in" "$name.img" || fail "checksum $name: --from-image changed the image"
-  "$here/lzma_alone_from_resource.sh" "$name.res" "$name.lzma"
+  python3 "$here/../../scripts/lib/python/payload_image.py" lzma-alone "$name.res" "$name.lzma"
   xz --format=lzma -d -c "$name.lzma" | cmp - "$name.in" || fail "checksum $name: bad resource"
   python3 "$here/check_payload.py" "$name.img" "$name.cpp" "$name.res" || fail "checksum $name"
 done

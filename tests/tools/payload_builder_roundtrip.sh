@@ -34,7 +34,7 @@ echo "$cases" | while IFS='|' read -r name options entries; do
     $entries > "$name.out" || fail "$name: builder exited with $?"
   cat "$name.out"
 
-  "$here/lzma_alone_from_resource.sh" "$name.res" "$name.lzma"
+  python3 "$here/../../scripts/lib/python/payload_image.py" lzma-alone "$name.res" "$name.lzma"
   xz --format=lzma -d -c "$name.lzma" > "$name.decoded" || fail "$name: xz cannot decode the resource"
   cmp "$name.decoded" "$name.img" || fail "$name: resource does not decode to the image"
 

@@ -36,11 +36,18 @@ ask() {
     h_fail "Wine $(wine_major) answers Active Accessibility now: check the names of tests/native/accessibility_test.cpp here"
 }
 
+# ask_page N - page N of the default walk, and the controls a person can reach there.
+ask_page() {
+  case $1 in
+    1) ask "${WALK_STEP[@]}" -- 1004 1 2 ;;
+    2) ask "${WALK_STEP[@]}" -- 1006 1007 1008 1009 1010 1011 1012 1013 1015 1 3 2 ;;
+    3) ask "${WALK_STEP[@]}" -- 1005 4 1 3 2 ;;
+    4) ask "${WALK_STEP[@]}" -- 5 1019 1020 1 ;;
+  esac
+}
+
 h_log "Wine $(wine_major): every reachable control, page by page (Wine answers none of them)"
 h_start "$H_INSTALLER"
-ask wait-page "$X_LICENCE" -- 1004 1 2
-ask click 1 wait-page "$X_COMPONENTS" -- 1006 1007 1008 1009 1010 1011 1012 1013 1015 1 3 2
-ask click 1 wait-page "$X_DESTINATION" -- 1005 4 1 3 2
-ask click 1 wait-text 1003 "$X_DONE" -- 5 1019 1020 1
+walk_pages ask_page
 drive click 1 wait-exit
 h_installer_exit

@@ -21,13 +21,27 @@ SHOTS=${TEVORLYN_DPI_SHOTS:-}
 # shot PERCENT NAME - the frame's client area, as scripts/run.sh takes it.
 shot() {
   [[ -n $SHOTS ]] || return 0
-  local file="$SHOTS/dpi-$1-$2.png" x y w h
-  # Painting follows the page switch; give it a moment before the picture is taken.
-  drive sleep 500 rect
-  read -r _ x y w h <"$H_DIR/observed"
-  import -window root -display "$DISPLAY" -crop "${w}x${h}+${x}+${y}" +repage "$file" ||
-    h_fail "no screenshot $file"
+  local file="$SHOTS/dpi-$1-$2.png"
+  session_frame_shot "$file" || h_fail "no screenshot $file"
   h_log "screenshot $file"
+}
+
+# dpi_page N - page N of the default walk at this scaling: drawn at its DPI (the first page says
+# which), laid out, and on the last page again once the details show.
+dpi_page() {
+  local name=${WALK_PAGES[$1 - 1]} extra=(layout) expected
+  case $1 in
+    1) extra=(dpi layout)
+       expected=("page: $X_LICENCE" "dpi: $dpi" "layout: ok") ;;
+    2) expected=("page: $X_COMPONENTS" "layout: ok") ;;
+    3) expected=("page: $X_DESTINATION" "layout: ok") ;;
+    4) extra=(layout click 5 visible 1019 layout)
+       expected=("text 1003: $X_DONE" "layout: ok" "visible 1019: 1" "layout: ok") ;;
+  esac
+  h_log "$percent %: $name page"
+  drive "${WALK_STEP[@]}" "${extra[@]}"
+  printf '%s\n' "${expected[@]}" | expect_lines
+  shot "$percent" "$1-$name"
 }
 
 # Wine's programs take the user's LogPixels setting as their DPI. A program started in the same
@@ -44,27 +58,8 @@ set_dpi() {
 for dpi in 96 144 192; do
   percent=$((dpi * 100 / 96))
   set_dpi "$dpi"
-  h_log "$percent %: licence page"
   h_start "$H_INSTALLER"
-  drive wait-page "$X_LICENCE" dpi layout
-  printf '%s\n' "page: $X_LICENCE" "dpi: $dpi" "layout: ok" | expect_lines
-  shot "$percent" 1-licence
-
-  h_log "$percent %: components page"
-  drive click 1 wait-page "$X_COMPONENTS" layout
-  printf '%s\n' "page: $X_COMPONENTS" "layout: ok" | expect_lines
-  shot "$percent" 2-components
-
-  h_log "$percent %: destination page"
-  drive click 1 wait-page "$X_DESTINATION" layout
-  printf '%s\n' "page: $X_DESTINATION" "layout: ok" | expect_lines
-  shot "$percent" 3-destination
-
-  h_log "$percent %: progress page, then its details"
-  drive click 1 wait-text 1003 "$X_DONE" layout click 5 visible 1019 layout
-  printf '%s\n' "text 1003: $X_DONE" "layout: ok" "visible 1019: 1" "layout: ok" | expect_lines
-  shot "$percent" 4-progress
-
+  walk_pages dpi_page
   drive click 1 wait-exit
   echo "exit: window closed" | expect_lines
   h_installer_exit

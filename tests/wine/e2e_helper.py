@@ -30,27 +30,17 @@ installed files and registry values put into comparable lines.
 import difflib
 import os
 import re
-import struct
 import subprocess
 import sys
 
-TABLE_ROWS = 10
-ROW_SIZE = 12
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib", "python"))
+from lnk_fields import LNKINFO_FIELDS, links, lnk_fields  # noqa: E402
+from payload_image import rows  # noqa: E402
+
 # Payload rows 1..8 are the components in this order; row 9 is the uninstaller.
 COMPONENTS = ["Zirvex", "PanelTwine", "CloakBeacon", "Tumbly", "MicroChime", "QuietQuill", "LockQZV", "Frostbin"]
 LICENCE_SHOWN = 511  # the licence page shows at most this many bytes of row 0
 FILETIME_UNIX_EPOCH = 116444736000000000  # 1970-01-01 as a FILETIME
-
-
-def rows(image):
-    """(offset, size, mtime) of the ten entries of a decoded payload image."""
-    out = []
-    offset = TABLE_ROWS * ROW_SIZE
-    for i in range(TABLE_ROWS):
-        size, low, high = struct.unpack_from("<III", image, ROW_SIZE * i)
-        out.append((offset, size, high << 32 | low))
-        offset += size
-    return out
 
 
 def required_bytes(image, left_out=()):
@@ -103,45 +93,10 @@ def reg_values(text):
         print(line)
 
 
-LNKINFO_FIELDS = [("target", "Local path"), ("working folder", "Working directory"),
-                  ("description", "Description"), ("icon", "Icon location")]
-
-
-# lnkinfo 20181227 (Debian 12) prints a string as it is; 20240423 (Debian 13) escapes each
-# backslash in it as two. Its first line names its version.
-LNKINFO_ESCAPES_FROM = 20240423
-
-
-def lnkinfo_value(out, text):
-    """A string that lnkinfo printed, as the link holds it."""
-    version = re.match(r"lnkinfo (\d+)", out)
-    if version and int(version.group(1)) >= LNKINFO_ESCAPES_FROM:
-        return text.replace("\\\\", "\\")
-    return text
-
-
-def lnk_fields(path):
-    """The link's fields as lnkinfo reads them, by our names; None for a field it does not show."""
-    out = subprocess.run(["lnkinfo", path], capture_output=True, text=True, errors="replace", check=False).stdout
-    fields = {}
-    for ours, theirs in LNKINFO_FIELDS:
-        found = re.search(r"^\s*%s\s*: (.*)$" % re.escape(theirs), out, re.M)
-        fields[ours] = lnkinfo_value(out, found.group(1).strip()) if found else None
-    return fields
-
-
 def lnk(path):
     fields = lnk_fields(path)
     shown = ", ".join("%s %s" % (ours, fields[ours] or "-") for ours, _ in LNKINFO_FIELDS)
     print("%s: %s" % (os.path.basename(path), shown))
-
-
-def links(folder):
-    names = sorted((n for n in os.listdir(folder) if n.lower().endswith(".lnk")), key=str.lower) \
-        if os.path.isdir(folder) else []
-    for name in names:
-        target = lnk_fields(os.path.join(folder, name))["target"]
-        print("link %s: %s" % (name, target if target is not None else "(unreadable)"))
 
 
 def expect(expected_path, actual_path, in_any_order=False):

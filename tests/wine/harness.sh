@@ -9,11 +9,12 @@
 # (the driver program, the installer under test, the decoded payload image it carries, a folder
 # for scratch files, and whatever else the scenario takes) and call h_begin "$@" first.
 #
-#   h_start PROGRAM [ARGS]    start a Windows program in the background (H_PID)
+#   h_start PROGRAM [ARGS]    start a Windows program in the background (SESSION_PID)
 #   h_installer_exit          wait for that program to end; its exit code must be 0
 #   h_wine PROGRAM ARGS...    run a Windows program in the scenario's prefix, 32- or 64-bit
 #   h_wine_output FILE PROGRAM ARGS...  the same with its output in FILE (never pipe Wine's)
 #   drive CMD...              run the driver; its lines go to $H_DIR/observed
+#   session_crop, session_frame_shot ...  screenshots (scripts/lib/session.sh)
 #   walk_default, installed_listing ...  the default walk and the listing (scripts/lib/installation.sh)
 #   expect_lines [--any-order]  compare $H_DIR/observed with the lines on stdin; <N> is a number
 #   expect_same EXPECTED OBSERVED WHAT  compare two files
@@ -22,6 +23,9 @@
 # The display is a 1024 x 768 screen unless the scenario sets H_SCREEN (Xvfb's WxHxDEPTH) before
 # h_begin.
 #
+# The programs, the display and the driver are held as scripts/run.sh holds them
+# (scripts/lib/session.sh); SESSION_DIR is the scenario's scratch folder H_DIR.
+#
 # When this machine cannot run 32-bit programs the scenario ends at once with exit code 77,
 # which ctest counts as skipped.
 set -euo pipefail
@@ -29,15 +33,14 @@ set -euo pipefail
 H_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 H_HELPER="$H_ROOT/tests/wine/e2e_helper.py"
 H_NAME=$(basename "$0" .sh)
-H_PID=
-H_XVFB_PID=
-H_PIDS=()
 # How long a program may take to end once its window is gone.
 H_EXIT_SECONDS=30
 # shellcheck source=../../scripts/lib/wine.sh
 source "$H_ROOT/scripts/lib/wine.sh"
 # shellcheck source=../../scripts/lib/xvfb.sh
 source "$H_ROOT/scripts/lib/xvfb.sh"
+# shellcheck source=../../scripts/lib/session.sh
+source "$H_ROOT/scripts/lib/session.sh"
 # shellcheck source=../../scripts/lib/installation.sh
 source "$H_ROOT/scripts/lib/installation.sh"
 
@@ -49,10 +52,10 @@ h_fail() {
     h_log "the program's output:"
     cat "$H_DIR/program.log"
   fi
-  if [[ -n $H_PID ]] && ! kill -0 "$H_PID" 2>/dev/null; then
+  if [[ -n $SESSION_PID ]] && ! kill -0 "$SESSION_PID" 2>/dev/null; then
     local status=0
-    wait "$H_PID" || status=$?
-    H_PID=
+    wait "$SESSION_PID" || status=$?
+    SESSION_PID=
     h_log "the program has ended, exit code $status"
   fi
   if [[ -n ${DISPLAY:-} ]]; then
@@ -62,32 +65,16 @@ h_fail() {
   exit 1
 }
 
-# Ends what this scenario started, by process id: its programs, then the prefix's own
-# wineserver (killed if it does not go by itself, so nothing of it can hold a later scenario),
-# then the X server.
+# Ends what this scenario started (session_end), keeping its exit status.
 h_cleanup() {
-  local status=$? pid
-  for pid in $H_PID "${H_PIDS[@]}"; do
-    if kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
-    wine_stop_server 30
-  fi
-  if [[ -n $H_XVFB_PID ]]; then
-    kill "$H_XVFB_PID" 2>/dev/null || true
-    wait "$H_XVFB_PID" 2>/dev/null || true
-  fi
-  [[ -n ${H_DIR:-} ]] && rm -rf "$H_DIR"
+  local status=$?
+  session_end
   exit "$status"
 }
 
 # Starts Xvfb on a display number it picks itself and exports DISPLAY.
 h_start_xvfb() {
-  xvfb_start "$H_DIR" "${H_SCREEN:-1024x768x24}" || h_fail "no X display"
-  H_XVFB_PID=$XVFB_PID
+  session_start_xvfb "${H_SCREEN:-1024x768x24}" || h_fail "no X display"
 }
 
 # A private copy of the tests' own base prefix, build/wineprefix-tests, which nothing ever
@@ -121,6 +108,8 @@ h_begin() {
   H_WORK=$(realpath "$4")
   rm -f "$H_WORK/$H_NAME-failure.png"
   H_DIR=$(mktemp -d "$H_WORK/$H_NAME.XXXXXX")
+  SESSION_DIR=$H_DIR
+  SESSION_DRIVER=$H_DRIVER
   trap h_cleanup EXIT
   # The display first: the prefix's first Wine process fixes the display for all that follow.
   h_start_xvfb
@@ -142,18 +131,10 @@ h_wine_output() {
   return "$status"
 }
 
-h_start() {
-  h_wine "$@" >"$H_DIR/program.log" 2>&1 &
-  H_PID=$!
-}
+h_start() { session_start "$H_DIR/program.log" "$@"; }
 
 # Runs the driver; a failed command fails the scenario after showing what was observed.
-drive() {
-  if ! h_wine "$H_DRIVER" "$@" >"$H_DIR/observed" 2>"$H_DIR/driver.err"; then
-    cat "$H_DIR/observed" "$H_DIR/driver.err"
-    h_fail "driver: $*"
-  fi
-}
+drive() { session_drive "$H_DIR/observed" "$@" || h_fail "driver: $*"; }
 
 # shellcheck disable=SC2120 # its one option is optional
 expect_lines() {
@@ -180,7 +161,7 @@ h_finish() {
 }
 
 h_installer_exit() {
-  h_finish "$H_PID" "the installer"
-  H_PID=
+  h_finish "$SESSION_PID" "the installer"
+  SESSION_PID=
   h_log "installer exit code 0"
 }

@@ -26,12 +26,11 @@ helper() { h_wine_output "$H_DIR/observed" "$HELPER" "$1" || { cat "$H_DIR/obser
 
 # list_colours TEXT - the details list on the Progress page, once installed, read from the screen.
 list_colours() {
-  drive wait-page "$X_LICENCE" click 1 wait-page "$X_COMPONENTS" click 1 wait-page "$X_DESTINATION" click 1 \
-        wait-text 1003 "$X_DONE" click 5 wait-focus 1019 sleep 500 control-rect 1019
+  walk_default
+  drive "${WALK[@]}" click 5 wait-focus 1019 sleep 500 control-rect 1019
   local x y w h
   read -r _ _ x y w h < <(grep '^control-rect' "$H_DIR/observed")
-  import -window root -display "$DISPLAY" -crop "${w}x${h}+${x}+${y}" +repage "$H_DIR/list.png" ||
-    h_fail "no screenshot"
+  session_crop "$H_DIR/list.png" "$x" "$y" "$w" "$h" || h_fail "no screenshot"
   python3 "$H_HELPER" colours "$H_DIR/list.png" "$1" >"$H_DIR/observed"
 }
 
@@ -51,11 +50,8 @@ h_start "$HELPER" run "$H_INSTALLER"
 list_colours "#ffffff"
 printf '%s\n' "background: #000000" "text #ffffff: present" | expect_lines
 if [[ -n ${TEVORLYN_HC_SHOT:-} ]]; then
-  drive rect
-  read -r _ x y w h <"$H_DIR/observed"
   mkdir -p "$TEVORLYN_HC_SHOT"
-  import -window root -display "$DISPLAY" -crop "${w}x${h}+${x}+${y}" +repage \
-    "$TEVORLYN_HC_SHOT/high-contrast-4-progress.png" || h_fail "no screenshot"
+  session_frame_shot "$TEVORLYN_HC_SHOT/high-contrast-4-progress.png" || h_fail "no screenshot"
   h_log "saved $TEVORLYN_HC_SHOT/high-contrast-4-progress.png"
 fi
 drive click 1 wait-exit

@@ -38,7 +38,7 @@ UNINSTALL_PID=
 uninstall_start() {
   "$WINE32_LOADER" "$X_FOLDER\\uninstall.exe" >"$H_DIR/uninstaller.log" 2>&1 &
   UNINSTALL_PID=$!
-  H_PIDS+=("$UNINSTALL_PID")
+  SESSION_PIDS+=("$UNINSTALL_PID")
   answer "$@"
 }
 

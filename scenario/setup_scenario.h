@@ -70,8 +70,8 @@ struct Walk {
 
 Walk InstallAsChosen(const Choices &choices = Choices());
 
-// What a run leaves behind that must be gone on every path (setup_scenario_checks.cpp, for
-// GoogleTest programs).
+// What a run leaves behind that must be gone on every path, for GoogleTest programs
+// (tests/native/setup_scenario_checks.cpp).
 void ExpectCleanEnd(const Outcome &outcome);
 
 }  // namespace scenario

@@ -1,6 +1,6 @@
 // The scripted person behind the WinMain scenarios. Free of GoogleTest, so that the plain
 // programs (valgrind's run, the benchmarks) walk the wizard with the same person.
-#include "native/setup_scenario.h"
+#include "scenario/setup_scenario.h"
 
 namespace scenario {
 

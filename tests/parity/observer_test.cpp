@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "parity/observer.h"
+#include "support/observer.h"
 
 namespace {
 

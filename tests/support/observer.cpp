@@ -1,12 +1,13 @@
 /// \file
 /// The observer's listings (observer.h) with Win32 calls only: RegOpenKeyExW, RegQueryInfoKeyW,
 /// RegEnumKeyExW, RegEnumValueW, RegQueryValueExW, RegCloseKey; FindFirstFileW, FindNextFileW,
-/// FindClose, GetFileAttributesW. The lines' text is winsim's registry text form, on both sides.
+/// FindClose, GetFileAttributesW. The lines' text is the registry text form (registry_text.h), on
+/// both sides.
 /// Wide text is kept in vectors: on Linux WCHAR is a 16-bit wchar_t that the C++ library's wide
 /// strings do not know.
-#include "parity/observer.h"
+#include "support/observer.h"
 
-#include "../../winsim/src/registry_text.h"
+#include "support/registry_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -93,7 +94,7 @@ bool ValueLine(Listing *listing, HKEY key, const Name &value) {
   if (status != ERROR_SUCCESS)
     return Fail(listing, "RegQueryValueExW \"" + value.shown + "\": " + std::to_string(status));
   data.resize(size);
-  listing->out += winsim::RegistryValueLine(value.name.empty() ? std::string() : value.shown, type, data.data(), data.size());
+  listing->out += RegistryValueLine(value.name.empty() ? std::string() : value.shown, type, data.data(), data.size());
   return true;
 }
 
@@ -235,7 +236,7 @@ bool Files(Listing *listing, const std::string &path) {
 
 }  // namespace
 
-std::string Utf8(const WCHAR *text, size_t length) { return winsim::Utf16ToUtf8(text, length); }
+std::string Utf8(const WCHAR *text, size_t length) { return Utf16ToUtf8(text, length); }
 
 std::string Shown(const WCHAR *text, size_t length) {
   Wide out;

@@ -75,13 +75,15 @@
 #include <string>
 #include <vector>
 
+#include "common/product.h"
+#include "resources/resource_ids.h"
 #include "support/observer.h"
 
 namespace {
 
-const wchar_t kFrameTitle[] = L"Tevorlyn App Pack (32-bit)";
+const wchar_t kFrameTitle[] = L"" PRODUCT_TITLE;
 // Header texts of the four pages, by control id; the first one found on a page names it.
-const int kHeaderIds[] = {1000, 1001, 1002, 1003};
+const int kHeaderIds[] = {IDC_LICENSE_HEADER, IDC_COMPONENTS_HEADER, IDC_DESTINATION_HEADER, IDC_STATUS};
 const DWORD kPollMs = 50;
 // A sent message that takes longer than this means the installer hangs.
 const UINT kSendTimeoutMs = 10000;
@@ -490,7 +492,7 @@ bool TabWalk() {
       else if (!IsWindowVisible(focus) || !IsWindowEnabled(focus)) problems.push_back("hidden or disabled after " + name + ": " + id);
       DWORD_PTR def = 0;
       if (!Send(page, DM_GETDEFID, 0, 0, &def)) return Fail("DM_GETDEFID timed out");
-      if (HIWORD(def) != DC_HASDEFID || LOWORD(def) != 1)
+      if (HIWORD(def) != DC_HASDEFID || LOWORD(def) != IDC_NEXT)
         problems.push_back("default after " + name + ": " + std::to_string(LOWORD(def)));
     }
   }
@@ -533,7 +535,7 @@ bool WaitChecked(int id, long want) {
 bool List() {
   HWND list;
   DWORD_PTR count = 0;
-  if (!Control(1019, &list)) return false;
+  if (!Control(IDC_DETAILS_LIST, &list)) return false;
   if (!Send(list, LB_GETCOUNT, 0, 0, &count)) return Fail("LB_GETCOUNT timed out");
   Print("list-count: " + std::to_string((long)count));
   for (DWORD_PTR i = 0; i < count; i++) {
@@ -551,7 +553,7 @@ bool List() {
 bool Progress() {
   HWND bar;
   DWORD_PTR pos = 0;
-  if (!Control(1020, &bar)) return false;
+  if (!Control(IDC_PROGRESS_BAR, &bar)) return false;
   if (!Send(bar, PBM_GETPOS, 0, 0, &pos)) return Fail("PBM_GETPOS timed out");
   Print("progress: " + std::to_string((long)pos));
   return true;

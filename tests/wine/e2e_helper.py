@@ -13,7 +13,11 @@ installed files and registry values put into comparable lines.
     e2e_helper.py caret FILE               a text file in caret notation (the pack's licence)
     e2e_helper.py files IMAGE DIR          one line per installed file: name, size, same bytes
                                            as its payload row, time as in the row
-    e2e_helper.py reg-values               reg query output (stdin) as lines "KEY [NAME] TYPE DATA"
+    e2e_helper.py installation FOLDER IMAGE [NAME...]
+                                           the registry an installation into FOLDER without the
+                                           named components writes, as the observer lists it for
+                                           installed_registry_listing (scripts/lib/installation.sh):
+                                           tests/fixtures/default_installation.txt filled in
     e2e_helper.py lnk FILE                 a link as Debian's lnkinfo reads it: "NAME: target T,
                                            working folder W, description D, icon I" ("-" for none)
     e2e_helper.py links DIR                one line "link NAME: TARGET" per .lnk file in DIR, sorted
@@ -34,10 +38,15 @@ import struct
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
+import product_facts  # noqa: E402
+
 TABLE_ROWS = 10
 ROW_SIZE = 12
+PRODUCT = product_facts.facts()
 # Payload rows 1..8 are the components in this order; row 9 is the uninstaller.
-COMPONENTS = ["Zirvex", "PanelTwine", "CloakBeacon", "Tumbly", "MicroChime", "QuietQuill", "LockQZV", "Frostbin"]
+COMPONENTS = PRODUCT["PACK_PROGRAMS"]
+DEFAULT_INSTALLATION = os.path.join(product_facts.ROOT, "tests", "fixtures", "default_installation.txt")
 LICENCE_SHOWN = 511  # the licence page shows at most this many bytes of row 0
 FILETIME_UNIX_EPOCH = 116444736000000000  # 1970-01-01 as a FILETIME
 
@@ -86,20 +95,28 @@ def files(image, folder):
         print(line)
 
 
-def reg_values(text):
-    """reg query prints a key's path, then one indented "NAME    TYPE    DATA" per value; keys
-    without values leave no line."""
-    lines, key = [], None
-    for raw in text.splitlines():
-        line = raw.rstrip("\r\n")
-        if not line.strip():
-            continue
-        if not line.startswith(" "):
-            key = line.strip()
-            continue
-        parts = re.split(r" {4}", line.strip(), maxsplit=2)
-        lines.append("%s [%s] %s" % (key, parts[0], " ".join(parts[1:])))
+def utf16_units(text):
+    return len(text.encode("utf-16-le")) // 2
+
+
+def installation(folder, image, left_out):
+    """The fixture filled in, without the blocks of the keys that belong to the components left
+    out. A block is one regdump: a key and the keys below it that follow it."""
+    owner = dict(product_facts.class_keys(PRODUCT))
+    with open(DEFAULT_INSTALLATION, encoding="utf-8") as f:
+        lines = [l for l in f.read().splitlines() if not l.startswith("#")]
+    size = "%#x" % (required_bytes(image, left_out) >> 10)
+    top, keep = None, True
     for line in lines:
+        if not line.startswith(" ") and not (top and line.startswith(top + "\\")):
+            top = line
+            keep = owner.get(top) not in left_out
+        if not keep:
+            continue
+        line = line.replace("{FOLDER}", folder).replace("{ESTIMATED_SIZE}", size)
+        sized = re.match(r'^(.* REG_SZ "(.*)") \(\{SZ\} bytes\)$', line)
+        if sized:
+            line = "%s (%d bytes)" % (sized.group(1), (utf16_units(sized.group(2)) + 1) * 2)
         print(line)
 
 
@@ -181,8 +198,8 @@ def main(argv):
         sys.exit(__doc__)
     cmd, args = argv[1], argv[2:]
     image = None
-    if cmd in ("required-mb", "estimated-size", "licence", "files"):
-        with open(args[0], "rb") as f:
+    if cmd in ("required-mb", "estimated-size", "licence", "files", "installation"):
+        with open(args[1 if cmd == "installation" else 0], "rb") as f:
             image = f.read()
     if cmd == "required-mb":
         print((required_bytes(image, args[1:]) + (1 << 20) - 1) >> 20)
@@ -202,8 +219,8 @@ def main(argv):
         links(args[0])
     elif cmd == "colours":
         colours(args[0], args[1])
-    elif cmd == "reg-values":
-        reg_values(sys.stdin.read())
+    elif cmd == "installation":
+        installation(args[0], image, args[2:])
     elif cmd == "expect":
         return expect(args[-2], args[-1], in_any_order=args[0] == "--any-order")
     else:

@@ -8,8 +8,8 @@
 # code as the native side of every check of an installation.
 add_executable(wine_driver ${PROJECT_SOURCE_DIR}/tests/wine/driver.cpp ${PROJECT_SOURCE_DIR}/tests/support/observer.cpp
                ${PROJECT_SOURCE_DIR}/tests/support/registry_text.cpp)
-target_include_directories(wine_driver PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}
-                           ${PROJECT_SOURCE_DIR}/resources)
+# The title and the control ids from their homes, common/product.h and resources/resource_ids.h.
+target_include_directories(wine_driver PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
 target_compile_definitions(wine_driver PRIVATE UNICODE _UNICODE)
 target_compile_options(wine_driver PRIVATE ${TEVORLYN_WARNINGS} -municode)
 target_link_options(wine_driver PRIVATE -municode -static)

@@ -74,7 +74,8 @@ snapshot() {
     echo "links:"
     (cd "${MENU%/*}" && { find Tevorlyn 2>/dev/null || true; } | sort)
     echo "registry:"
-    x_registry 32 | sort
+    x_registry 32
+    sort "$H_DIR/observed"
   } >"$out"
 }
 

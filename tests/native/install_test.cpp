@@ -178,9 +178,23 @@ TEST(Install, EverythingWithShortcuts) {
   EXPECT_EQ("Frostbin Archive", Sz("HKCR\\Frostbin.File", ""));
   EXPECT_EQ("open", Sz("HKCR\\QuietQuill.Document\\shell", ""));
   EXPECT_FALSE(winsim::RegistryKeyExists("HKCR\\MicroChime.File"));
-  const std::string listing =
-      installation_listing::Expected(TEVORLYN_DEFAULT_INSTALLATION, kFolder.substr(0, kFolder.size() - 1), kEstimatedSize);
-  EXPECT_EQ(listing, Observed(installation_listing::Commands(listing))) << "the default installation's fixture";
+
+  // The default installation's listing: files with the payload's sizes, times and bytes (the
+  // uninstaller with the time it has, held above), and the registry.
+  installation_listing::Fill fill;
+  fill.folder = kFolder.substr(0, kFolder.size() - 1);
+  fill.estimated_size = kEstimatedSize;
+  for (int row = 1; row <= 9; ++row) {
+    std::string name = row < 9 ? std::string(kNames[row - 1]) + ".exe" : "uninstall.exe";
+    std::vector<uint8_t> bytes = EntryBytes(w, row);
+    fill.files[name] = {bytes.size(), row < 9 ? EntryTime(w, row) : winsim::LastWriteTime(kFolder + name),
+                        installation_listing::Fnv1a64(bytes.data(), bytes.size())};
+  }
+  const std::string files = installation_listing::Expected(TEVORLYN_DEFAULT_INSTALLATION, "files", fill);
+  ASSERT_NE("", files) << TEVORLYN_DEFAULT_INSTALLATION;
+  EXPECT_EQ(files, Observed({{"files", fill.folder}, {"hashes", fill.folder}}));
+  const std::string registry = installation_listing::Expected(TEVORLYN_DEFAULT_INSTALLATION, "registry", fill);
+  EXPECT_EQ(registry, Observed(installation_listing::RegistryCommands(registry)));
 }
 
 // The whole registry after an installation into D:\Apps\: each value with its type, data and
@@ -193,9 +207,12 @@ TEST(Install, RegistryDataAndByteCountsForDApps) {
   Watch w = Install({}, {Click(PAGE_DESTINATION, IDC_BROWSE)});
   EXPECT_EQ("Installation completed successfully.", w.status);
   // The fixture's listing, read through the observer, and as the whole registry.
-  const std::string expected = installation_listing::Expected(TEVORLYN_DEFAULT_INSTALLATION, "D:\\Apps", kEstimatedSize);
+  installation_listing::Fill fill;
+  fill.folder = "D:\\Apps";
+  fill.estimated_size = kEstimatedSize;
+  const std::string expected = installation_listing::Expected(TEVORLYN_DEFAULT_INSTALLATION, "registry", fill);
   ASSERT_NE("", expected) << TEVORLYN_DEFAULT_INSTALLATION;
-  EXPECT_EQ(expected, Observed(installation_listing::Commands(expected)));
+  EXPECT_EQ(expected, Observed(installation_listing::RegistryCommands(expected)));
   const std::string expected_whole = installation_listing::WholeRegistry(expected);
   EXPECT_EQ(expected_whole, winsim::RegistryDump());
 }

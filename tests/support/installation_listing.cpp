@@ -62,24 +62,43 @@ std::vector<std::string> SortKey(const std::string &path) {
 
 }  // namespace
 
-std::string Expected(const char *fixture_path, const std::string &folder, unsigned long estimated_size) {
+std::string Expected(const char *fixture_path, const std::string &part, const Fill &fill) {
   FILE *f = fopen(fixture_path, "rb");
   if (!f) return std::string();
   std::string text;
   char buffer[4096];
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
   fclose(f);
-  char size[16];
-  snprintf(size, sizeof size, "0x%lx", estimated_size);
+  char size[24];
+  snprintf(size, sizeof size, "0x%lx", fill.estimated_size);
   std::string out;
-  for (const std::string &line : Lines(text)) {
-    if (!line.empty() && line[0] == '#') continue;
-    out += SizedText(Replaced(Replaced(line, "{FOLDER}", folder), "{ESTIMATED_SIZE}", size)) + "\n";
+  bool in_part = false;
+  for (std::string line : Lines(text)) {
+    if (line.compare(0, 3, "## ") == 0) in_part = line.substr(3) == part;
+    if (!in_part || (!line.empty() && line[0] == '#')) continue;
+    bool file_line = line.compare(0, 2, "  ") == 0 &&
+                     (line.find("{SIZE}") != std::string::npos || line.find("{HASH}") != std::string::npos);
+    if (file_line) {
+      auto file = fill.files.find(line.substr(2, line.find(' ', 2) - 2));
+      if (file == fill.files.end()) continue;
+      char hash[20];
+      snprintf(hash, sizeof hash, "%016llx", (unsigned long long)file->second.hash);
+      line = Replaced(line, "{SIZE}", std::to_string(file->second.size));
+      line = Replaced(line, "{TIME}", std::to_string(file->second.last_write));
+      line = Replaced(line, "{HASH}", hash);
+    }
+    out += SizedText(Replaced(Replaced(line, "{FOLDER}", fill.folder), "{ESTIMATED_SIZE}", size)) + "\n";
   }
   return out;
 }
 
-std::vector<std::pair<std::string, std::string>> Commands(const std::string &listing) {
+uint64_t Fnv1a64(const uint8_t *data, size_t size) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 0x100000001b3ull;
+  return hash;
+}
+
+std::vector<std::pair<std::string, std::string>> RegistryCommands(const std::string &listing) {
   std::vector<std::pair<std::string, std::string>> commands = {{"view", "32"}};
   std::string top;
   int dumped = 0;

@@ -57,7 +57,7 @@
 /// listing commands are the observer's (tests/support/observer.h), which parity_native runs on
 /// winsim's calls, so the two sides print alike and are compared line by line:
 ///
-///   view 32|64, regdump KEYPATH, files DIR   (the 32-bit view is where a 32-bit program's
+///   view 32|64, regdump KEYPATH, files DIR, hashes DIR   (the 32-bit view is where a 32-bit program's
 ///                       HKLM\Software keys are; the driver's own is the 64-bit one)
 ///   security PATH       security: OWNER DACL    the file's or folder's owner and access list
 ///                       in SDDL, as GetNamedSecurityInfoW reads them back (SIDs the SDDL
@@ -894,7 +894,7 @@ int wmain(int argc, wchar_t **argv) {
     Print("usage: wine_driver COMMAND... (wait-frame, page, wait-page PREFIX, text ID, wait-text ID TEXT, "
           "checked ID, wait-checked ID N, enabled ID, visible ID, focus, wait-focus ID, click ID, post-click ID, key NAME, "
           "press KEY, tab-walk, accname ID, wait-front-dialog, control-rect ID, list, progress, "
-          "rect, dpi, layout, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR, security PATH)");
+          "rect, dpi, layout, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR, hashes DIR, security PATH)");
     return 2;
   }
   BecomeDpiAware();

@@ -13,10 +13,10 @@ installed files and registry values put into comparable lines.
     e2e_helper.py caret FILE               a text file in caret notation (the pack's licence)
     e2e_helper.py files IMAGE DIR          one line per installed file: name, size, same bytes
                                            as its payload row, time as in the row
-    e2e_helper.py installation FOLDER IMAGE [NAME...]
-                                           the registry an installation into FOLDER without the
-                                           named components writes, as the observer lists it for
-                                           installed_registry_listing (scripts/lib/installation.sh):
+    e2e_helper.py installation PART FOLDER IMAGE [NAME...]
+                                           what an installation into FOLDER without the named
+                                           components leaves, as the observer lists it: the part
+                                           (files or registry) of
                                            tests/fixtures/default_installation.txt filled in
     e2e_helper.py lnk FILE                 a link as Debian's lnkinfo reads it: "NAME: target T,
                                            working folder W, description D, icon I" ("-" for none)
@@ -99,16 +99,39 @@ def utf16_units(text):
     return len(text.encode("utf-16-le")) // 2
 
 
-def installation(folder, image, left_out):
-    """The fixture filled in, without the blocks of the keys that belong to the components left
-    out. A block is one regdump: a key and the keys below it that follow it."""
+def fnv1a64(data):
+    h = 0xcbf29ce484222325
+    for byte in data:
+        h = ((h ^ byte) * 0x100000001b3) & 0xffffffffffffffff
+    return h
+
+
+def installation(part, folder, image, left_out):
+    """One part of the fixture filled in, without the lines of the components left out: their
+    files, and the blocks of their keys (a block is one regdump: a key and the keys below it
+    that follow it). A file's {TIME} is its payload row's; a row without one (the uninstaller
+    keeps the time of writing) matches any number."""
     owner = dict(product_facts.class_keys(PRODUCT))
+    table = rows(image)
+    files = {name + ".exe": table[i + 1] for i, name in enumerate(COMPONENTS) if name not in left_out}
+    files["uninstall.exe"] = table[9]
     with open(DEFAULT_INSTALLATION, encoding="utf-8") as f:
-        lines = [l for l in f.read().splitlines() if not l.startswith("#")]
+        lines = f.read().splitlines()
     size = "%#x" % (required_bytes(image, left_out) >> 10)
-    top, keep = None, True
+    in_part, top, keep = False, None, True
     for line in lines:
-        if not line.startswith(" ") and not (top and line.startswith(top + "\\")):
+        if line.startswith("## "):
+            in_part = line[3:] == part
+        if not in_part or line.startswith("#"):
+            continue
+        if line.startswith("  ") and ("{SIZE}" in line or "{HASH}" in line):
+            row = files.get(line.split(" ")[2])
+            if row is None:
+                continue
+            offset, length, mtime = row
+            line = line.replace("{SIZE}", str(length)).replace("{TIME}", str(mtime) if mtime else "<N>")
+            line = line.replace("{HASH}", "%016x" % fnv1a64(image[offset:offset + length]))
+        elif not line.startswith(" ") and not (top and line.startswith(top + "\\")):
             top = line
             keep = owner.get(top) not in left_out
         if not keep:
@@ -199,7 +222,7 @@ def main(argv):
     cmd, args = argv[1], argv[2:]
     image = None
     if cmd in ("required-mb", "estimated-size", "licence", "files", "installation"):
-        with open(args[1 if cmd == "installation" else 0], "rb") as f:
+        with open(args[2 if cmd == "installation" else 0], "rb") as f:
             image = f.read()
     if cmd == "required-mb":
         print((required_bytes(image, args[1:]) + (1 << 20) - 1) >> 20)
@@ -220,7 +243,7 @@ def main(argv):
     elif cmd == "colours":
         colours(args[0], args[1])
     elif cmd == "installation":
-        installation(args[0], image, args[2:])
+        installation(args[0], args[1], image, args[3:])
     elif cmd == "expect":
         return expect(args[-2], args[-1], in_any_order=args[0] == "--any-order")
     else:

@@ -74,21 +74,15 @@ x_details() {
   printf '%s\n' "${lines[@]}"
 }
 
-# x_check_files FOLDER_C LEFT_OUT... - the files below drive_c/FOLDER_C: each chosen program with
-# the payload's bytes and time, the uninstaller with its bytes, the others absent, nothing else.
+# x_check_files FOLDER_C LEFT_OUT... - the files below drive_c/FOLDER_C, read by the observer:
+# each chosen program with the payload's size, time and bytes, the uninstaller with its size and
+# bytes, nothing else (tests/fixtures/default_installation.txt).
 x_check_files() {
-  local folder=$1 name expected=() names=()
+  local folder
+  folder="C:\\$(tr / '\\' <<<"$1")"
   shift
-  python3 "$H_HELPER" files "$H_IMAGE" "$H_DRIVE_C/$folder" >"$H_DIR/observed"
-  ls "$H_DRIVE_C/$folder" >>"$H_DIR/observed"
-  for name in "${X_NAMES[@]}"; do
-    case " $* " in
-      *" $name "*) expected+=("$name.exe: missing") ;;
-      *) expected+=("$name.exe: <N> bytes, payload bytes, payload time") names+=("$name.exe") ;;
-    esac
-  done
-  expected+=("uninstall.exe: <N> bytes, payload bytes")
-  printf '%s\n' "${expected[@]}" "${names[@]}" uninstall.exe | expect_lines --any-order
+  drive files "$folder" hashes "$folder"
+  python3 "$H_HELPER" installation files "$folder" "$H_IMAGE" "$@" | expect_lines
 }
 
 # x_check_links FOLDER LEFT_OUT... - one link per chosen component in the Start Menu folder, each

@@ -16,8 +16,8 @@ WALK_DONE="Installation completed successfully."
 walk_page() {
     case $1 in
         1) WALK_STEP=(wait-page "${WALK_HEADERS[0]}") ;;
-        2 | 3) WALK_STEP=(click 1 wait-page "${WALK_HEADERS[$1 - 1]}") ;;
-        4) WALK_STEP=(click 1 wait-text 1003 "${WALK_RESULT:-$WALK_DONE}") ;;
+        2 | 3) WALK_STEP=(click "$IDC_NEXT" wait-page "${WALK_HEADERS[$1 - 1]}") ;;
+        4) WALK_STEP=(click "$IDC_NEXT" wait-text "$IDC_STATUS" "${WALK_RESULT:-$WALK_DONE}") ;;
         *) echo "walk_page: no page $1" >&2; return 1 ;;
     esac
 }

@@ -11,8 +11,6 @@ installed files and registry values put into comparable lines.
                                            the named components left out
     e2e_helper.py licence IMAGE            the licence as the edit shows it, caret notation
     e2e_helper.py caret FILE               a text file in caret notation (the pack's licence)
-    e2e_helper.py files IMAGE DIR          one line per installed file: name, size, same bytes
-                                           as its payload row, time as in the row
     e2e_helper.py installation PART FOLDER IMAGE [NAME...]
                                            what an installation into FOLDER without the named
                                            components leaves, as the observer lists it: the part
@@ -48,7 +46,6 @@ PRODUCT = product_facts.facts()
 COMPONENTS = PRODUCT["PACK_PROGRAMS"]
 DEFAULT_INSTALLATION = os.path.join(product_facts.ROOT, "tests", "fixtures", "default_installation.txt")
 LICENCE_SHOWN = 511  # the licence page shows at most this many bytes of row 0
-FILETIME_UNIX_EPOCH = 116444736000000000  # 1970-01-01 as a FILETIME
 
 
 def rows(image):
@@ -73,26 +70,6 @@ def required_bytes(image, left_out=()):
 
 def caret(text):
     return "".join("^?" if c == "\x7f" else "^" + chr(ord(c) + 0x40) if c < " " else c for c in text)
-
-
-def files(image, folder):
-    """The uninstaller has no time of its own in the payload: it keeps the time of writing."""
-    table = rows(image)
-    names = [(name + ".exe", table[i + 1]) for i, name in enumerate(COMPONENTS)] + [("uninstall.exe", table[9])]
-    for name, (offset, size, mtime) in names:
-        path = os.path.join(folder, name)
-        if not os.path.isfile(path):
-            print("%s: missing" % name)
-            continue
-        with open(path, "rb") as f:
-            data = f.read()
-        same = "payload bytes" if data == image[offset:offset + size] else "DIFFERENT bytes"
-        line = "%s: %d bytes, %s" % (name, len(data), same)
-        if mtime:
-            ns = os.stat(path).st_mtime_ns
-            want = (mtime - FILETIME_UNIX_EPOCH) * 100
-            line += ", payload time" if ns == want else ", time %d ns, not %d ns" % (ns, want)
-        print(line)
 
 
 def utf16_units(text):
@@ -221,7 +198,7 @@ def main(argv):
         sys.exit(__doc__)
     cmd, args = argv[1], argv[2:]
     image = None
-    if cmd in ("required-mb", "estimated-size", "licence", "files", "installation"):
+    if cmd in ("required-mb", "estimated-size", "licence", "installation"):
         with open(args[2 if cmd == "installation" else 0], "rb") as f:
             image = f.read()
     if cmd == "required-mb":
@@ -231,8 +208,6 @@ def main(argv):
     elif cmd == "licence":
         offset, size, _ = rows(image)[0]
         print(caret(image[offset:offset + min(size, LICENCE_SHOWN)].split(b"\0")[0].decode("cp1252")))
-    elif cmd == "files":
-        files(image, args[1])
     elif cmd == "caret":
         with open(args[0], "rb") as f:
             print(caret(f.read().decode("cp1252")))

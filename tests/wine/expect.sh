@@ -78,8 +78,7 @@ x_details() {
 # each chosen program with the payload's size, time and bytes, the uninstaller with its size and
 # bytes, nothing else (tests/fixtures/default_installation.txt).
 x_check_files() {
-  local folder
-  folder="C:\\$(tr / '\\' <<<"$1")"
+  local folder="C:\\${1//\//\\}"
   shift
   drive files "$folder" hashes "$folder"
   python3 "$H_HELPER" installation files "$folder" "$H_IMAGE" "$@" | expect_lines

@@ -16,6 +16,7 @@ target_link_options(wine_driver PRIVATE -municode -static)
 target_link_libraries(wine_driver PRIVATE user32 gdi32 advapi32 ole32 oleaut32 oleacc uuid)
 
 add_executable(wine_box_answer ${PROJECT_SOURCE_DIR}/tests/wine/box_answer.cpp)
+target_include_directories(wine_box_answer PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(wine_box_answer PRIVATE UNICODE _UNICODE)
 target_compile_options(wine_box_answer PRIVATE ${TEVORLYN_WARNINGS})
 target_link_options(wine_box_answer PRIVATE -static)

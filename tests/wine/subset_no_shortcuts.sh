@@ -55,5 +55,10 @@ menu="$H_DRIVE_C/$X_MENU_C"
 h_log "registry: no QuietQuill file type; everything else; EstimatedSize of what was written"
 x_check_registry "$X_FOLDER" "${UNTICKED[@]}"
 # Nor any empty key of its own left behind: regdump prints any key that exists.
-drive regdump 'HKLM\Software\Classes\.qtxt' regdump 'HKLM\Software\Classes\QuietQuill.Document'
+left_over=()
+for ((i = 0; i < ${#PRODUCT_CLASS_KEYS[@]}; i++)); do
+  [[ ${PRODUCT_CLASS_KEY_PROGRAMS[i]} != QuietQuill ]] || left_over+=(regdump "${PRODUCT_CLASS_KEYS[i]}")
+done
+[[ ${#left_over[@]} -eq 4 ]] || h_fail "QuietQuill's file type has its extension and class keys, not: ${left_over[*]}"
+drive "${left_over[@]}"
 expect_lines </dev/null

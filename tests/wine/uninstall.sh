@@ -75,7 +75,7 @@ snapshot() {
     (cd "${MENU%/*}" && { find Tevorlyn 2>/dev/null || true; } | sort)
     echo "registry:"
     x_registry 32
-    sort "$H_DIR/observed"
+    cat "$H_DIR/observed"
   } >"$out"
 }
 
@@ -100,7 +100,10 @@ snapshot "$H_DIR/installed"
 for name in "${X_NAMES[@]}"; do
   [[ -f $FOLDER/$name.exe && -f $MENU/$name.lnk ]] || h_fail "$name was not installed"
 done
-grep -q 'Uninstall\\Tevorlyn \[UninstallString\]' "$H_DIR/installed" || h_fail "no uninstall entry"
+# The uninstall entry's key line, then its values, one of them the command.
+KEY=$X_UNINSTALL_KEY awk '$0 == ENVIRON["KEY"] { in_key = 1; next } /^[^ ]/ { in_key = 0 }
+  in_key && /^  "UninstallString" REG_SZ / { found = 1 } END { exit !found }' "$H_DIR/installed" ||
+  h_fail "no uninstall entry"
 
 h_log "answered No: nothing changes"
 uninstall_start no

@@ -6,9 +6,6 @@ installed files and registry values put into comparable lines.
     e2e_helper.py required-mb IMAGE [NAME...]
                                            Space required figure with every component chosen
                                            but the named ones
-    e2e_helper.py estimated-size IMAGE [NAME...]
-                                           EstimatedSize as reg prints it (0x..., KiB), with
-                                           the named components left out
     e2e_helper.py licence IMAGE            the licence as the edit shows it, caret notation
     e2e_helper.py caret FILE               a text file in caret notation (the pack's licence)
     e2e_helper.py installation PART FOLDER IMAGE [NAME...]
@@ -198,13 +195,11 @@ def main(argv):
         sys.exit(__doc__)
     cmd, args = argv[1], argv[2:]
     image = None
-    if cmd in ("required-mb", "estimated-size", "licence", "installation"):
+    if cmd in ("required-mb", "licence", "installation"):
         with open(args[2 if cmd == "installation" else 0], "rb") as f:
             image = f.read()
     if cmd == "required-mb":
         print((required_bytes(image, args[1:]) + (1 << 20) - 1) >> 20)
-    elif cmd == "estimated-size":
-        print("%#x" % (required_bytes(image, args[1:]) >> 10))
     elif cmd == "licence":
         offset, size, _ = rows(image)[0]
         print(caret(image[offset:offset + min(size, LICENCE_SHOWN)].split(b"\0")[0].decode("cp1252")))

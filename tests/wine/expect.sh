@@ -121,7 +121,7 @@ x_check_registry() {
   local folder=$1
   shift
   x_registry 32
-  python3 "$H_HELPER" installation "$folder" "$H_IMAGE" "$@" | expect_lines
+  python3 "$H_HELPER" installation registry "$folder" "$H_IMAGE" "$@" | expect_lines
   drive view 64 regdump "$X_VENDOR_KEY" regdump "$X_UNINSTALL_KEY"
   expect_lines </dev/null
 }

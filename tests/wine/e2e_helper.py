@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What the end-to-end scenarios need beyond the driver: figures taken from the decoded
 payload image the installer carries, comparison of observed lines with expected ones, and the
-installed files and registry values put into comparable lines.
+expected listing of an installation, as the observer (the driver's listing commands) prints it.
 
     e2e_helper.py required-mb IMAGE [NAME...]
                                            Space required figure with every component chosen

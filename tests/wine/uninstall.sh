@@ -76,7 +76,9 @@ snapshot() {
     echo "registry:"
     x_registry 32
     cat "$H_DIR/observed"
-  } >"$out"
+  } >"$H_DIR/snapshot"
+  # OUT may be the driver's own output file, which x_registry has just written.
+  mv "$H_DIR/snapshot" "$out"
 }
 
 # HKLM\Software as the prefix's registry file holds it (both views), without the keys' time

@@ -19,8 +19,8 @@ WALK_PAGES=(licence components destination progress)
 walk_page() {
     case $1 in
         1) WALK_STEP=(wait-page "${WALK_HEADERS[0]}") ;;
-        2 | 3) WALK_STEP=(click 1 wait-page "${WALK_HEADERS[$1 - 1]}") ;;
-        4) WALK_STEP=(click 1 wait-text 1003 "${WALK_RESULT:-$WALK_DONE}") ;;
+        2 | 3) WALK_STEP=(click "$IDC_NEXT" wait-page "${WALK_HEADERS[$1 - 1]}") ;;
+        4) WALK_STEP=(click "$IDC_NEXT" wait-text "$IDC_STATUS" "${WALK_RESULT:-$WALK_DONE}") ;;
         *) echo "walk_page: no page $1" >&2; return 1 ;;
     esac
 }
@@ -52,38 +52,44 @@ walk_default() {
     WALK+=("${WALK_STEP[@]}")
 }
 
+# The product's facts from their one home, common/product.h and resources/resource_ids.h
+# (scripts/lib/python/product_facts.py): PRODUCT_TITLE, PACK_PROGRAMS, PRODUCT_CLASS_KEYS, IDC_..., ...
+eval "$(python3 "$(dirname "${BASH_SOURCE[0]}")/python/product_facts.py" shell)" ||
+    { echo "installation.sh: the product's facts could not be read" >&2; return 1; }
+
 # What an installation with the default choices leaves, as Windows names it. The installation
 # folder depends on the program: a 32-bit one on 64-bit Windows (the release, under Wine) gets
 # the 32-bit Program Files folder, and its own keys land in the 32-bit registry view.
-INSTALLED_MENU='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Tevorlyn'
-INSTALLED_VENDOR_KEY='HKLM\Software\Tevorlyn'
-INSTALLED_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tevorlyn'
+INSTALLED_MENU="C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\$PRODUCT_FOLDER_NAME"
+INSTALLED_VENDOR_KEY="HKLM\\$PRODUCT_KEY_PATH"
+INSTALLED_UNINSTALL_KEY="HKLM\\$PRODUCT_UNINSTALL_KEY_PATH"
 # The verb on folders and audio files, then each file type's extension and class.
-INSTALLED_CLASS_KEYS=(
-    'HKLM\Software\Classes\Directory\shell\MicroChime'
-    'HKLM\Software\Classes\SystemFileAssociations\audio\shell\MicroChime'
-    'HKLM\Software\Classes\.qtxt' 'HKLM\Software\Classes\QuietQuill.Document'
-    'HKLM\Software\Classes\.qzv' 'HKLM\Software\Classes\LockQZV.File'
-    'HKLM\Software\Classes\.fro' 'HKLM\Software\Classes\Frostbin.File'
-)
+INSTALLED_CLASS_KEYS=("${PRODUCT_CLASS_KEYS[@]}")
 
 # installed_folder 32|64 - the default installation folder of a program of that many bits.
 installed_folder() {
     case $1 in
-        32) echo 'C:\Program Files (x86)\Tevorlyn' ;;
-        64) echo 'C:\Program Files\Tevorlyn' ;;
+        32) echo "C:\\Program Files (x86)\\$PRODUCT_FOLDER_NAME" ;;
+        64) echo "C:\\Program Files\\$PRODUCT_FOLDER_NAME" ;;
         *) echo "installed_folder: 32 or 64, not $1" >&2; return 1 ;;
     esac
 }
 
 # installed_listing FOLDER VIEW - sets LISTING to the observer's commands that list an
-# installation into FOLDER: the files of FOLDER and of the Start Menu folder, the installer's own
-# key and uninstall entry in registry view VIEW, and the classes, one key for both views, where
-# the 64-bit view shows them.
+# installation into FOLDER: the files of FOLDER and of the Start Menu folder, then the registry
+# (installed_registry_listing VIEW).
 installed_listing() {
+    installed_registry_listing "$2"
+    LISTING=(files "$1" files "$INSTALLED_MENU" "${LISTING[@]}")
+}
+
+# installed_registry_listing VIEW - sets LISTING to the observer's commands that list the
+# registry an installation writes, in the order of tests/fixtures/default_installation.txt: the
+# installer's own key and uninstall entry in registry view VIEW, and the classes, one key for
+# both views, where the 64-bit view shows them.
+installed_registry_listing() {
     local key
-    LISTING=(files "$1" files "$INSTALLED_MENU" view "$2" regdump "$INSTALLED_VENDOR_KEY"
-             regdump "$INSTALLED_UNINSTALL_KEY" view 64)
+    LISTING=(view "$1" regdump "$INSTALLED_VENDOR_KEY" regdump "$INSTALLED_UNINSTALL_KEY" view 64)
     for key in "${INSTALLED_CLASS_KEYS[@]}"; do
         LISTING+=(regdump "$key")
     done

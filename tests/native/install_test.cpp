@@ -6,7 +6,9 @@
 
 #include <shlobj.h>
 
+#include "support/installation_listing.h"
 #include "support/lnk_reader.h"
+#include "support/observer.h"
 #include "support/test_support.h"
 #include "scenario/setup_scenario.h"
 #include "wizard/wizard.h"
@@ -20,6 +22,8 @@ const char *kNames[] = {"Zirvex", "PanelTwine", "CloakBeacon", "Tumbly", "MicroC
 const std::string kFolder = "C:\\Program Files\\Tevorlyn\\";
 const std::string kMenu = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Tevorlyn\\";
 const char kFailed[] = "ERROR: Write failed.";
+// EstimatedSize with every component of the test payload, in KiB.
+const unsigned long kEstimatedSize = 0x861;
 
 struct Watch {
   std::vector<int> progress;          // every new position of the bar
@@ -110,6 +114,15 @@ std::string Sz(const std::string &key, const std::string &name, DWORD *bytes = n
   return U8(text.data());
 }
 
+// What the observer lists for the commands, on winsim's calls.
+std::string Observed(const std::vector<std::pair<std::string, std::string>> &commands) {
+  observer::Listing listing;
+  for (const auto &command : commands)
+    if (!observer::Run(&listing, command.first, command.second))
+      ADD_FAILURE() << command.first << " " << command.second << ": " << listing.error;
+  return listing.out;
+}
+
 DWORD Dword(const std::string &key, const std::string &name) {
   DWORD type = 0;
   std::vector<uint8_t> data;
@@ -165,6 +178,23 @@ TEST(Install, EverythingWithShortcuts) {
   EXPECT_EQ("Frostbin Archive", Sz("HKCR\\Frostbin.File", ""));
   EXPECT_EQ("open", Sz("HKCR\\QuietQuill.Document\\shell", ""));
   EXPECT_FALSE(winsim::RegistryKeyExists("HKCR\\MicroChime.File"));
+
+  // The default installation's listing: files with the payload's sizes, times and bytes (the
+  // uninstaller with the time it has, held above), and the registry.
+  installation_listing::Fill fill;
+  fill.folder = kFolder.substr(0, kFolder.size() - 1);
+  fill.estimated_size = kEstimatedSize;
+  for (int row = 1; row <= 9; ++row) {
+    std::string name = row < 9 ? std::string(kNames[row - 1]) + ".exe" : "uninstall.exe";
+    std::vector<uint8_t> bytes = EntryBytes(w, row);
+    fill.files[name] = {bytes.size(), row < 9 ? EntryTime(w, row) : winsim::LastWriteTime(kFolder + name),
+                        installation_listing::Fnv1a64(bytes.data(), bytes.size())};
+  }
+  const std::string files = installation_listing::Expected(TEVORLYN_DEFAULT_INSTALLATION, "files", fill);
+  ASSERT_NE("", files) << TEVORLYN_DEFAULT_INSTALLATION;
+  EXPECT_EQ(files, Observed({{"files", fill.folder}, {"hashes", fill.folder}}));
+  const std::string registry = installation_listing::Expected(TEVORLYN_DEFAULT_INSTALLATION, "registry", fill);
+  EXPECT_EQ(registry, Observed(installation_listing::RegistryCommands(registry)));
 }
 
 // The whole registry after an installation into D:\Apps\: each value with its type, data and
@@ -176,72 +206,15 @@ TEST(Install, RegistryDataAndByteCountsForDApps) {
   winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps"});
   Watch w = Install({}, {Click(PAGE_DESTINATION, IDC_BROWSE)});
   EXPECT_EQ("Installation completed successfully.", w.status);
-  const std::string expected = R"dump(HKLM
-HKLM\Software
-HKLM\Software\Classes
-HKLM\Software\Classes\.fro
-  @ REG_SZ "Frostbin.File" (28 bytes)
-HKLM\Software\Classes\.qtxt
-  @ REG_SZ "QuietQuill.Document" (40 bytes)
-HKLM\Software\Classes\.qzv
-  @ REG_SZ "LockQZV.File" (26 bytes)
-HKLM\Software\Classes\Directory
-HKLM\Software\Classes\Directory\shell
-HKLM\Software\Classes\Directory\shell\MicroChime
-  @ REG_SZ "Play with MicroChime" (42 bytes)
-HKLM\Software\Classes\Directory\shell\MicroChime\command
-  @ REG_SZ ""D:\Apps\MicroChime.exe" "%1"" (60 bytes)
-HKLM\Software\Classes\Frostbin.File
-  @ REG_SZ "Frostbin Archive" (34 bytes)
-HKLM\Software\Classes\Frostbin.File\DefaultIcon
-  @ REG_SZ "D:\Apps\Frostbin.exe,0" (46 bytes)
-HKLM\Software\Classes\Frostbin.File\shell
-  @ REG_SZ "open" (10 bytes)
-HKLM\Software\Classes\Frostbin.File\shell\open
-HKLM\Software\Classes\Frostbin.File\shell\open\command
-  @ REG_SZ ""D:\Apps\Frostbin.exe" "%1"" (56 bytes)
-HKLM\Software\Classes\LockQZV.File
-  @ REG_SZ "QZV Encrypted File" (38 bytes)
-HKLM\Software\Classes\LockQZV.File\DefaultIcon
-  @ REG_SZ "D:\Apps\LockQZV.exe,0" (44 bytes)
-HKLM\Software\Classes\LockQZV.File\shell
-  @ REG_SZ "open" (10 bytes)
-HKLM\Software\Classes\LockQZV.File\shell\open
-HKLM\Software\Classes\LockQZV.File\shell\open\command
-  @ REG_SZ ""D:\Apps\LockQZV.exe" "%1"" (54 bytes)
-HKLM\Software\Classes\QuietQuill.Document
-  @ REG_SZ "QuietQuill Document" (40 bytes)
-HKLM\Software\Classes\QuietQuill.Document\DefaultIcon
-  @ REG_SZ "D:\Apps\QuietQuill.exe,0" (50 bytes)
-HKLM\Software\Classes\QuietQuill.Document\shell
-  @ REG_SZ "open" (10 bytes)
-HKLM\Software\Classes\QuietQuill.Document\shell\open
-HKLM\Software\Classes\QuietQuill.Document\shell\open\command
-  @ REG_SZ ""D:\Apps\QuietQuill.exe" "%1"" (60 bytes)
-HKLM\Software\Classes\SystemFileAssociations
-HKLM\Software\Classes\SystemFileAssociations\audio
-HKLM\Software\Classes\SystemFileAssociations\audio\shell
-HKLM\Software\Classes\SystemFileAssociations\audio\shell\MicroChime
-  @ REG_SZ "Play with MicroChime" (42 bytes)
-HKLM\Software\Classes\SystemFileAssociations\audio\shell\MicroChime\command
-  @ REG_SZ ""D:\Apps\MicroChime.exe" "%1"" (60 bytes)
-HKLM\Software\Microsoft
-HKLM\Software\Microsoft\Windows
-HKLM\Software\Microsoft\Windows\CurrentVersion
-HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall
-HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tevorlyn
-  "DisplayIcon" REG_SZ "D:\Apps\uninstall.exe,0" (48 bytes)
-  "DisplayName" REG_SZ "Tevorlyn App Pack (32-bit)" (54 bytes)
-  "DisplayVersion" REG_SZ "2610" (10 bytes)
-  "EstimatedSize" REG_DWORD 0x861 (4 bytes)
-  "NoModify" REG_DWORD 0x1 (4 bytes)
-  "NoRepair" REG_DWORD 0x1 (4 bytes)
-  "Publisher" REG_SZ "Tevorlyn" (18 bytes)
-  "UninstallString" REG_SZ ""D:\Apps\uninstall.exe"" (48 bytes)
-HKLM\Software\Tevorlyn
-  "AppPath" REG_SZ "D:\Apps\" (18 bytes)
-)dump";
-  EXPECT_EQ(expected, winsim::RegistryDump());
+  // The fixture's listing, read through the observer, and as the whole registry.
+  installation_listing::Fill fill;
+  fill.folder = "D:\\Apps";
+  fill.estimated_size = kEstimatedSize;
+  const std::string expected = installation_listing::Expected(TEVORLYN_DEFAULT_INSTALLATION, "registry", fill);
+  ASSERT_NE("", expected) << TEVORLYN_DEFAULT_INSTALLATION;
+  EXPECT_EQ(expected, Observed(installation_listing::RegistryCommands(expected)));
+  const std::string expected_whole = installation_listing::WholeRegistry(expected);
+  EXPECT_EQ(expected_whole, winsim::RegistryDump());
 }
 
 // The status line names each ticked component as its step runs and keeps the last one through

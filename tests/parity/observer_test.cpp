@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "parity/observer.h"
+#include "support/observer.h"
 
 namespace {
 
@@ -103,6 +103,23 @@ TEST(Observer, FilesListsEveryFileAndFolderBelowTheFolderSortedIgnoringCase) {
   EXPECT_EQ(0u, winsim::OpenFindCount()) << "a search was left open";
   EXPECT_EQ("", Listed("files", "C:\\Program Files\\Missing"));
   EXPECT_EQ("", Listed("files", dir + "\\zeta.exe")) << "a file is not a folder to list";
+}
+
+// The 64-bit FNV-1a hash of each file's bytes, in the order "files" lists them; folders have no
+// line of their own.
+TEST(Observer, HashesHashEveryFileBelowTheFolder) {
+  winsim::Reset();
+  const std::string dir = "C:\\Program Files\\Tevorlyn";
+  winsim::WriteWholeFile(dir + "\\b.txt", {'a'});
+  winsim::WriteWholeFile(dir + "\\A.txt", {});
+  winsim::WriteWholeFile(dir + "\\sub\\c.bin", {'f', 'o', 'o', 'b', 'a', 'r'});
+  EXPECT_EQ(dir + "\n" +
+                "  A.txt fnv1a64 cbf29ce484222325\n"
+                "  b.txt fnv1a64 af63dc4c8601ec8c\n"
+                "  sub\\c.bin fnv1a64 85944171f73967e8\n",
+            Listed("hashes", dir));
+  EXPECT_EQ(0u, winsim::OpenFindCount()) << "a search was left open";
+  EXPECT_EQ("", Listed("hashes", "C:\\Program Files\\Missing"));
 }
 
 }  // namespace

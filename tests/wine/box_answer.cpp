@@ -11,13 +11,15 @@
 /// Exit code 1, with a line "error: ...", when a box does not come or lacks the button.
 #include <windows.h>
 
+#include "common/product.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-const wchar_t kCaption[] = L"Tevorlyn App Pack";
+const wchar_t kCaption[] = L"" PRODUCT_NAME;
 const wchar_t kDialogClass[] = L"#32770";
 const int kBoxTextId = 0xFFFF;  // the static holding a message box's text
 const DWORD kWaitMs = 30000;

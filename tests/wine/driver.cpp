@@ -54,10 +54,10 @@
 /// Texts are printed as UTF-8 with control characters in caret notation (CR LF is ^M^J).
 ///
 /// More commands only read what an installation left and need no installer running. The
-/// listing commands are the observer's (tests/parity/observer.h), which parity_native runs on
+/// listing commands are the observer's (tests/support/observer.h), which parity_native runs on
 /// winsim's calls, so the two sides print alike and are compared line by line:
 ///
-///   view 32|64, regdump KEYPATH, files DIR   (the 32-bit view is where a 32-bit program's
+///   view 32|64, regdump KEYPATH, files DIR, hashes DIR   (the 32-bit view is where a 32-bit program's
 ///                       HKLM\Software keys are; the driver's own is the 64-bit one)
 ///   security PATH       security: OWNER DACL    the file's or folder's owner and access list
 ///                       in SDDL, as GetNamedSecurityInfoW reads them back (SIDs the SDDL
@@ -75,13 +75,15 @@
 #include <string>
 #include <vector>
 
-#include "parity/observer.h"
+#include "common/product.h"
+#include "resources/resource_ids.h"
+#include "support/observer.h"
 
 namespace {
 
-const wchar_t kFrameTitle[] = L"Tevorlyn App Pack (32-bit)";
+const wchar_t kFrameTitle[] = L"" PRODUCT_TITLE;
 // Header texts of the four pages, by control id; the first one found on a page names it.
-const int kHeaderIds[] = {1000, 1001, 1002, 1003};
+const int kHeaderIds[] = {IDC_LICENSE_HEADER, IDC_COMPONENTS_HEADER, IDC_DESTINATION_HEADER, IDC_STATUS};
 const DWORD kPollMs = 50;
 // A sent message that takes longer than this means the installer hangs.
 const UINT kSendTimeoutMs = 10000;
@@ -490,7 +492,7 @@ bool TabWalk() {
       else if (!IsWindowVisible(focus) || !IsWindowEnabled(focus)) problems.push_back("hidden or disabled after " + name + ": " + id);
       DWORD_PTR def = 0;
       if (!Send(page, DM_GETDEFID, 0, 0, &def)) return Fail("DM_GETDEFID timed out");
-      if (HIWORD(def) != DC_HASDEFID || LOWORD(def) != 1)
+      if (HIWORD(def) != DC_HASDEFID || LOWORD(def) != IDC_NEXT)
         problems.push_back("default after " + name + ": " + std::to_string(LOWORD(def)));
     }
   }
@@ -533,7 +535,7 @@ bool WaitChecked(int id, long want) {
 bool List() {
   HWND list;
   DWORD_PTR count = 0;
-  if (!Control(1019, &list)) return false;
+  if (!Control(IDC_DETAILS_LIST, &list)) return false;
   if (!Send(list, LB_GETCOUNT, 0, 0, &count)) return Fail("LB_GETCOUNT timed out");
   Print("list-count: " + std::to_string((long)count));
   for (DWORD_PTR i = 0; i < count; i++) {
@@ -551,7 +553,7 @@ bool List() {
 bool Progress() {
   HWND bar;
   DWORD_PTR pos = 0;
-  if (!Control(1020, &bar)) return false;
+  if (!Control(IDC_PROGRESS_BAR, &bar)) return false;
   if (!Send(bar, PBM_GETPOS, 0, 0, &pos)) return Fail("PBM_GETPOS timed out");
   Print("progress: " + std::to_string((long)pos));
   return true;
@@ -892,7 +894,7 @@ int wmain(int argc, wchar_t **argv) {
     Print("usage: wine_driver COMMAND... (wait-frame, page, wait-page PREFIX, text ID, wait-text ID TEXT, "
           "checked ID, wait-checked ID N, enabled ID, visible ID, focus, wait-focus ID, click ID, post-click ID, key NAME, "
           "press KEY, tab-walk, accname ID, wait-front-dialog, control-rect ID, list, progress, "
-          "rect, dpi, layout, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR, security PATH)");
+          "rect, dpi, layout, wait-exit, sleep MS, timeout S, view 32|64, regdump KEYPATH, files DIR, hashes DIR, security PATH)");
     return 2;
   }
   BecomeDpiAware();

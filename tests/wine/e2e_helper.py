@@ -1,19 +1,18 @@
 #!/usr/bin/env python3
 """What the end-to-end scenarios need beyond the driver: figures taken from the decoded
 payload image the installer carries, comparison of observed lines with expected ones, and the
-installed files and registry values put into comparable lines.
+expected listing of an installation, as the observer (the driver's listing commands) prints it.
 
     e2e_helper.py required-mb IMAGE [NAME...]
                                            Space required figure with every component chosen
                                            but the named ones
-    e2e_helper.py estimated-size IMAGE [NAME...]
-                                           EstimatedSize as reg prints it (0x..., KiB), with
-                                           the named components left out
     e2e_helper.py licence IMAGE            the licence as the edit shows it, caret notation
     e2e_helper.py caret FILE               a text file in caret notation (the pack's licence)
-    e2e_helper.py files IMAGE DIR          one line per installed file: name, size, same bytes
-                                           as its payload row, time as in the row
-    e2e_helper.py reg-values               reg query output (stdin) as lines "KEY [NAME] TYPE DATA"
+    e2e_helper.py installation PART FOLDER IMAGE [NAME...]
+                                           what an installation into FOLDER without the named
+                                           components leaves, as the observer lists it: the part
+                                           (files or registry) of
+                                           tests/fixtures/default_installation.txt filled in
     e2e_helper.py lnk FILE                 a link as Debian's lnkinfo reads it: "NAME: target T,
                                            working folder W, description D, icon I" ("-" for none)
     e2e_helper.py links DIR                one line "link NAME: TARGET" per .lnk file in DIR, sorted
@@ -36,11 +35,13 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib", "python"))
 from lnk_fields import LNKINFO_FIELDS, links, lnk_fields  # noqa: E402
 from payload_image import rows  # noqa: E402
+import product_facts  # noqa: E402
 
+PRODUCT = product_facts.facts()
 # Payload rows 1..8 are the components in this order; row 9 is the uninstaller.
-COMPONENTS = ["Zirvex", "PanelTwine", "CloakBeacon", "Tumbly", "MicroChime", "QuietQuill", "LockQZV", "Frostbin"]
+COMPONENTS = PRODUCT["PACK_PROGRAMS"]
+DEFAULT_INSTALLATION = os.path.join(product_facts.ROOT, "tests", "fixtures", "default_installation.txt")
 LICENCE_SHOWN = 511  # the licence page shows at most this many bytes of row 0
-FILETIME_UNIX_EPOCH = 116444736000000000  # 1970-01-01 as a FILETIME
 
 
 def required_bytes(image, left_out=()):
@@ -56,40 +57,51 @@ def caret(text):
     return "".join("^?" if c == "\x7f" else "^" + chr(ord(c) + 0x40) if c < " " else c for c in text)
 
 
-def files(image, folder):
-    """The uninstaller has no time of its own in the payload: it keeps the time of writing."""
+def utf16_units(text):
+    return len(text.encode("utf-16-le")) // 2
+
+
+def fnv1a64(data):
+    h = 0xcbf29ce484222325
+    for byte in data:
+        h = ((h ^ byte) * 0x100000001b3) & 0xffffffffffffffff
+    return h
+
+
+def installation(part, folder, image, left_out):
+    """One part of the fixture filled in, without the lines of the components left out: their
+    files, and the blocks of their keys (a block is one regdump: a key and the keys below it
+    that follow it). A file's {TIME} is its payload row's; a row without one (the uninstaller
+    keeps the time of writing) matches any number."""
+    owner = dict(product_facts.class_keys(PRODUCT))
     table = rows(image)
-    names = [(name + ".exe", table[i + 1]) for i, name in enumerate(COMPONENTS)] + [("uninstall.exe", table[9])]
-    for name, (offset, size, mtime) in names:
-        path = os.path.join(folder, name)
-        if not os.path.isfile(path):
-            print("%s: missing" % name)
-            continue
-        with open(path, "rb") as f:
-            data = f.read()
-        same = "payload bytes" if data == image[offset:offset + size] else "DIFFERENT bytes"
-        line = "%s: %d bytes, %s" % (name, len(data), same)
-        if mtime:
-            ns = os.stat(path).st_mtime_ns
-            want = (mtime - FILETIME_UNIX_EPOCH) * 100
-            line += ", payload time" if ns == want else ", time %d ns, not %d ns" % (ns, want)
-        print(line)
-
-
-def reg_values(text):
-    """reg query prints a key's path, then one indented "NAME    TYPE    DATA" per value; keys
-    without values leave no line."""
-    lines, key = [], None
-    for raw in text.splitlines():
-        line = raw.rstrip("\r\n")
-        if not line.strip():
-            continue
-        if not line.startswith(" "):
-            key = line.strip()
-            continue
-        parts = re.split(r" {4}", line.strip(), maxsplit=2)
-        lines.append("%s [%s] %s" % (key, parts[0], " ".join(parts[1:])))
+    files = {name + ".exe": table[i + 1] for i, name in enumerate(COMPONENTS) if name not in left_out}
+    files["uninstall.exe"] = table[9]
+    with open(DEFAULT_INSTALLATION, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    size = "%#x" % (required_bytes(image, left_out) >> 10)
+    in_part, top, keep = False, None, True
     for line in lines:
+        if line.startswith("## "):
+            in_part = line[3:] == part
+        if not in_part or line.startswith("#"):
+            continue
+        if line.startswith("  ") and ("{SIZE}" in line or "{HASH}" in line):
+            row = files.get(line.split(" ")[2])
+            if row is None:
+                continue
+            offset, length, mtime = row
+            line = line.replace("{SIZE}", str(length)).replace("{TIME}", str(mtime) if mtime else "<N>")
+            line = line.replace("{HASH}", "%016x" % fnv1a64(image[offset:offset + length]))
+        elif not line.startswith(" ") and not (top and line.startswith(top + "\\")):
+            top = line
+            keep = owner.get(top) not in left_out
+        if not keep:
+            continue
+        line = line.replace("{FOLDER}", folder).replace("{ESTIMATED_SIZE}", size)
+        sized = re.match(r'^(.* REG_SZ "(.*)") \(\{SZ\} bytes\)$', line)
+        if sized:
+            line = "%s (%d bytes)" % (sized.group(1), (utf16_units(sized.group(2)) + 1) * 2)
         print(line)
 
 
@@ -136,18 +148,14 @@ def main(argv):
         sys.exit(__doc__)
     cmd, args = argv[1], argv[2:]
     image = None
-    if cmd in ("required-mb", "estimated-size", "licence", "files"):
-        with open(args[0], "rb") as f:
+    if cmd in ("required-mb", "licence", "installation"):
+        with open(args[2 if cmd == "installation" else 0], "rb") as f:
             image = f.read()
     if cmd == "required-mb":
         print((required_bytes(image, args[1:]) + (1 << 20) - 1) >> 20)
-    elif cmd == "estimated-size":
-        print("%#x" % (required_bytes(image, args[1:]) >> 10))
     elif cmd == "licence":
         offset, size, _ = rows(image)[0]
         print(caret(image[offset:offset + min(size, LICENCE_SHOWN)].split(b"\0")[0].decode("cp1252")))
-    elif cmd == "files":
-        files(image, args[1])
     elif cmd == "caret":
         with open(args[0], "rb") as f:
             print(caret(f.read().decode("cp1252")))
@@ -157,8 +165,8 @@ def main(argv):
         links(args[0])
     elif cmd == "colours":
         colours(args[0], args[1])
-    elif cmd == "reg-values":
-        reg_values(sys.stdin.read())
+    elif cmd == "installation":
+        installation(args[0], args[1], image, args[3:])
     elif cmd == "expect":
         return expect(args[-2], args[-1], in_any_order=args[0] == "--any-order")
     else:

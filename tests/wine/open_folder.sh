@@ -59,7 +59,7 @@ h_log "answered No: the Destination page, nothing written"
 drive page text 1005 enabled 1
 printf '%s\n' "page: $X_DESTINATION" "text 1005: $OPEN\\" "enabled 1: 1" | expect_lines
 [[ $(ls -A "$OPEN_C") == Tumbly.exe ]] || { ls -la "$OPEN_C"; h_fail "something was written into the folder"; }
-if h_wine reg query "$X_UNINSTALL_KEY" /reg:32 >/dev/null 2>&1; then h_fail "an uninstall entry was written"; fi
+if x_has_uninstall_entry; then h_fail "an uninstall entry was written"; fi
 
 h_log "answered Yes: installed, but not through the hard link"
 drive post-click 1
@@ -78,7 +78,7 @@ cmp "$H_DIR/kept.before" "$KEPT_C" || h_fail "the file the hard link leads to wa
 for name in "${X_NAMES[@]}" uninstall; do
   [[ $name == Tumbly || -f $OPEN_C/$name.exe ]] || h_fail "$name.exe is missing from $OPEN"
 done
-h_wine reg query "$X_UNINSTALL_KEY" /reg:32 >/dev/null 2>&1 || h_fail "no uninstall entry"
+x_has_uninstall_entry || h_fail "no uninstall entry"
 
 h_log "the programs' own lists, which Wine does not keep"
 drive security "$OPEN\\Zirvex.exe"

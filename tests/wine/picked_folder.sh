@@ -49,7 +49,7 @@ h_installer_exit
 
 h_log "the other program's uninstaller is as it was; no uninstall entry; the programs are there"
 cmp "$H_DIR/other-uninstall.exe" "$OTHER_C/uninstall.exe" || h_fail "the other program's uninstall.exe was changed"
-if h_wine reg query "$X_UNINSTALL_KEY" /reg:32 >/dev/null 2>&1; then h_fail "an uninstall entry was written"; fi
+if x_has_uninstall_entry; then h_fail "an uninstall entry was written"; fi
 for name in "${X_NAMES[@]}"; do
   [[ -f $OTHER_C/$name.exe ]] || h_fail "$name.exe is missing from $OTHER"
 done

@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 h_begin "$@"
 
 UNTICKED=(Tumbly QuietQuill)
-UNTICKED_BOXES=(1009 1011 1015)
+UNTICKED_BOXES=("$(x_box Tumbly)" "$(x_box QuietQuill)" "$IDC_SHORTCUTS")
 
 h_start "$H_INSTALLER"
 
@@ -25,10 +25,10 @@ for id in "${UNTICKED_BOXES[@]}"; do
   expected+=("checked $id: 0")
 done
 for ((i = 0; i < ${#X_NAMES[@]}; i++)); do
-  commands+=(checked $((1006 + i)))
+  commands+=(checked $((IDC_COMPONENT_FIRST + i)))
   case " ${UNTICKED[*]} " in
-    *" ${X_NAMES[i]} "*) expected+=("checked $((1006 + i)): 0") ;;
-    *) expected+=("checked $((1006 + i)): 1") ;;
+    *" ${X_NAMES[i]} "*) expected+=("checked $((IDC_COMPONENT_FIRST + i)): 0") ;;
+    *) expected+=("checked $((IDC_COMPONENT_FIRST + i)): 1") ;;
   esac
 done
 walk_page 3
@@ -54,7 +54,11 @@ menu="$H_DRIVE_C/$X_MENU_C"
 
 h_log "registry: no QuietQuill file type; everything else; EstimatedSize of what was written"
 x_check_registry "$X_FOLDER" "${UNTICKED[@]}"
-# reg-values shows only keys with values; an empty key left behind would not show there, but
-# the driver's regdump prints any key that exists.
-drive regdump 'HKLM\Software\Classes\.qtxt' regdump 'HKLM\Software\Classes\QuietQuill.Document'
+# Nor any empty key of its own left behind: regdump prints any key that exists.
+left_over=()
+for ((i = 0; i < ${#PRODUCT_CLASS_KEYS[@]}; i++)); do
+  [[ ${PRODUCT_CLASS_KEY_PROGRAMS[i]} != QuietQuill ]] || left_over+=(regdump "${PRODUCT_CLASS_KEYS[i]}")
+done
+[[ ${#left_over[@]} -eq 4 ]] || h_fail "QuietQuill's file type has its extension and class keys, not: ${left_over[*]}"
+drive "${left_over[@]}"
 expect_lines </dev/null

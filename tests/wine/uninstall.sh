@@ -74,8 +74,11 @@ snapshot() {
     echo "links:"
     (cd "${MENU%/*}" && { find Tevorlyn 2>/dev/null || true; } | sort)
     echo "registry:"
-    x_registry 32 | sort
-  } >"$out"
+    x_registry 32
+    cat "$H_DIR/observed"
+  } >"$H_DIR/snapshot"
+  # OUT may be the driver's own output file, which x_registry has just written.
+  mv "$H_DIR/snapshot" "$out"
 }
 
 # HKLM\Software as the prefix's registry file holds it (both views), without the keys' time
@@ -99,7 +102,10 @@ snapshot "$H_DIR/installed"
 for name in "${X_NAMES[@]}"; do
   [[ -f $FOLDER/$name.exe && -f $MENU/$name.lnk ]] || h_fail "$name was not installed"
 done
-grep -q 'Uninstall\\Tevorlyn \[UninstallString\]' "$H_DIR/installed" || h_fail "no uninstall entry"
+# The uninstall entry's key line, then its values, one of them the command.
+KEY=$X_UNINSTALL_KEY awk '$0 == ENVIRON["KEY"] { in_key = 1; next } /^[^ ]/ { in_key = 0 }
+  in_key && /^  "UninstallString" REG_SZ / { found = 1 } END { exit !found }' "$H_DIR/installed" ||
+  h_fail "no uninstall entry"
 
 h_log "answered No: nothing changes"
 uninstall_start no

@@ -41,6 +41,6 @@ for folder in "$X_FOLDER_C" "$X_MENU_C"; do
   [[ ! -e $H_DRIVE_C/$folder ]] || h_fail "C:/$folder exists"
 done
 for view in 32 64; do
-  x_registry "$view" >"$H_DIR/observed"
+  x_registry "$view"
   expect_lines </dev/null
 done

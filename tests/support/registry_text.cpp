@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace winsim {
+namespace observer {
 namespace {
 
 std::string TypeName(DWORD type) {
@@ -88,4 +88,4 @@ std::string Utf16ToUtf8(const WCHAR *text, size_t length) {
   return out;
 }
 
-}  // namespace winsim
+}  // namespace observer

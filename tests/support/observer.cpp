@@ -1,15 +1,17 @@
 /// \file
 /// The observer's listings (observer.h) with Win32 calls only: RegOpenKeyExW, RegQueryInfoKeyW,
 /// RegEnumKeyExW, RegEnumValueW, RegQueryValueExW, RegCloseKey; FindFirstFileW, FindNextFileW,
-/// FindClose, GetFileAttributesW. The lines' text is winsim's registry text form, on both sides.
+/// FindClose, GetFileAttributesW; CreateFileW, ReadFile, CloseHandle. The lines' text is the registry text form (registry_text.h), on
+/// both sides.
 /// Wide text is kept in vectors: on Linux WCHAR is a 16-bit wchar_t that the C++ library's wide
 /// strings do not know.
-#include "parity/observer.h"
+#include "support/observer.h"
 
-#include "../../winsim/src/registry_text.h"
+#include "support/registry_text.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace observer {
@@ -93,7 +95,7 @@ bool ValueLine(Listing *listing, HKEY key, const Name &value) {
   if (status != ERROR_SUCCESS)
     return Fail(listing, "RegQueryValueExW \"" + value.shown + "\": " + std::to_string(status));
   data.resize(size);
-  listing->out += winsim::RegistryValueLine(value.name.empty() ? std::string() : value.shown, type, data.data(), data.size());
+  listing->out += RegistryValueLine(value.name.empty() ? std::string() : value.shown, type, data.data(), data.size());
   return true;
 }
 
@@ -217,7 +219,25 @@ bool ListFiles(Listing *listing, const Wide &dir, const Wide &relative, std::vec
   return ok;
 }
 
-bool Files(Listing *listing, const std::string &path) {
+// The 64-bit FNV-1a hash of a file's bytes, read through the platform's file calls.
+bool HashFile(Listing *listing, const Wide &path, uint64_t *hash) {
+  HANDLE file = CreateFileW(Terminated(path).data(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return Fail(listing, "CreateFileW " + Utf8(path.data(), path.size()) + ": " + std::to_string(GetLastError()));
+  *hash = 0xcbf29ce484222325ull;
+  std::vector<BYTE> buffer(1 << 16);
+  DWORD got = 0;
+  bool ok;
+  while ((ok = ReadFile(file, buffer.data(), (DWORD)buffer.size(), &got, nullptr) != 0) && got)
+    for (DWORD i = 0; i < got; ++i) *hash = (*hash ^ buffer[i]) * 0x100000001b3ull;
+  if (!ok) Fail(listing, "ReadFile " + Utf8(path.data(), path.size()) + ": " + std::to_string(GetLastError()));
+  CloseHandle(file);
+  return ok;
+}
+
+// "files" and, with hashes, "hashes": the folder's entries sorted, as their lines.
+bool Files(Listing *listing, const std::string &path, bool hashes) {
   Wide dir = FromUtf8(path);
   while (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
   DWORD attributes = GetFileAttributesW(Terminated(dir).data());
@@ -226,16 +246,30 @@ bool Files(Listing *listing, const std::string &path) {
   if (!ListFiles(listing, dir, Wide(), &entries)) return false;
   std::sort(entries.begin(), entries.end(),
             [](const FileEntry &a, const FileEntry &b) { return LessIgnoringCase(a.path, b.path); });
-  listing->out += Utf8(dir.data(), dir.size()) + "\n";
-  for (const FileEntry &e : entries)
-    listing->out += "  " + e.path +
-                    (e.folder ? "" : " " + std::to_string(e.size) + " bytes, last write " + std::to_string(e.last_write)) + "\n";
+  std::string out = Utf8(dir.data(), dir.size()) + "\n";
+  for (const FileEntry &e : entries) {
+    if (hashes && !e.folder) {
+      Wide file = dir;
+      file.push_back('\\');
+      Wide relative = FromUtf8(e.path);
+      file.insert(file.end(), relative.begin(), relative.end());
+      uint64_t hash = 0;
+      if (!HashFile(listing, file, &hash)) return false;
+      char hex[20];
+      snprintf(hex, sizeof hex, "%016llx", (unsigned long long)hash);
+      out += "  " + e.path + " fnv1a64 " + hex + "\n";
+    } else if (!hashes) {
+      out += "  " + e.path +
+             (e.folder ? "" : " " + std::to_string(e.size) + " bytes, last write " + std::to_string(e.last_write)) + "\n";
+    }
+  }
+  listing->out += out;
   return true;
 }
 
 }  // namespace
 
-std::string Utf8(const WCHAR *text, size_t length) { return winsim::Utf16ToUtf8(text, length); }
+std::string Utf8(const WCHAR *text, size_t length) { return Utf16ToUtf8(text, length); }
 
 std::string Shown(const WCHAR *text, size_t length) {
   Wide out;
@@ -251,12 +285,15 @@ std::string Shown(const WCHAR *text, size_t length) {
   return Utf8(out.data(), out.size());
 }
 
-bool IsCommand(const std::string &word) { return word == "view" || word == "regdump" || word == "files"; }
+bool IsCommand(const std::string &word) {
+  return word == "view" || word == "regdump" || word == "files" || word == "hashes";
+}
 
 bool Run(Listing *listing, const std::string &command, const std::string &operand) {
   listing->error.clear();
   if (command == "regdump") return RegDump(listing, operand);
-  if (command == "files") return Files(listing, operand);
+  if (command == "files") return Files(listing, operand, false);
+  if (command == "hashes") return Files(listing, operand, true);
   if (command == "view") {
     if (operand != "32" && operand != "64") return Fail(listing, "view needs 32 or 64");
     listing->view = operand == "32" ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;

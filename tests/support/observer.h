@@ -20,6 +20,8 @@ namespace observer {
 //   files DIR           DIR as given, then "  RELPATH SIZE bytes, last write FILETIME" per file
 //                       and "  RELPATH\" per folder, below DIR at any depth, sorted by path
 //                       ignoring case; nothing when DIR does not exist
+//   hashes DIR          DIR as given, then "  RELPATH fnv1a64 HASH" per file below DIR, the
+//                       64-bit FNV-1a hash of its bytes in 16 hex digits, in the order of files
 //
 // Paths and output are UTF-8; names are sorted and matched ignoring the case of ASCII letters.
 struct Listing {

@@ -1,7 +1,8 @@
 /// \file
-/// The registry's text form for comparisons (winsim_test_system.h): one value as a line. Plain
-/// formatting over the platform's types, shared by winsim's dump of its own tree and by the
-/// observer (tests/parity/observer.cpp), which the Windows driver builds too.
+/// The registry's text form for comparisons: one value as a line. Plain formatting over the
+/// platform's types, the one home of the form (its whole description is RegistryDump's, in
+/// winsim_test_system.h): the observer (observer.h) prints with it on winsim's calls and,
+/// in the Windows driver, on Windows' own; winsim's dump of its own tree prints with it too.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace winsim {
+namespace observer {
 
 // "  NAME TYPE DATA (N bytes)\n": NAME quoted, or @ for the default value (name ""); the name
 // is UTF-8.
@@ -19,4 +20,4 @@ std::string RegistryValueLine(const std::string &name, DWORD type, const uint8_t
 // UTF-16 text as UTF-8 (surrogate pairs joined).
 std::string Utf16ToUtf8(const WCHAR *text, size_t length);
 
-}  // namespace winsim
+}  // namespace observer

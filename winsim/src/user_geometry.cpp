@@ -5,19 +5,9 @@
 
 using namespace winsim;
 
-namespace {
-
-bool Invalid(HWND hwnd) {
-  EnsureReady();
-  if (Win(hwnd)) return false;
-  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return true;
-}
-
-}  // namespace
 
 extern "C" BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
-  if (Invalid(hwnd) || !rect) return FALSE;
+  if (InvalidWindow(hwnd) || !rect) return FALSE;
   Window *w = Win(hwnd);
   RECT client = ClientOriginRect(hwnd);
   rect->left = client.left - w->frame.left;
@@ -28,7 +18,7 @@ extern "C" BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
 }
 
 extern "C" BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
-  if (Invalid(hwnd) || !rect) return FALSE;
+  if (InvalidWindow(hwnd) || !rect) return FALSE;
   RECT client = ClientOriginRect(hwnd);
   *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
   return TRUE;
@@ -36,7 +26,7 @@ extern "C" BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
 
 // Z order and activation are not modelled, so SWP_NOZORDER and SWP_NOACTIVATE change nothing.
 extern "C" BOOL WINAPI SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
-  if (Invalid(hwnd)) return FALSE;
+  if (InvalidWindow(hwnd)) return FALSE;
   Window *w = Win(hwnd);
   LONG width = w->pos.right - w->pos.left, height = w->pos.bottom - w->pos.top;
   if (!(flags & SWP_NOSIZE)) {

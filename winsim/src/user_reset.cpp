@@ -19,6 +19,13 @@ Window *Win(HWND hwnd) {
   return it == windows.end() ? nullptr : &it->second;
 }
 
+bool InvalidWindow(HWND hwnd) {
+  EnsureReady();
+  if (Win(hwnd)) return false;
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return true;
+}
+
 // Handles are never reused, not even across Reset, so a stale handle kept by a test or by
 // product code can never alias a newer window.
 HWND NewHandle() {

@@ -78,6 +78,9 @@ UserWorld &User();
 // The live window of this handle, or null. Never hold the pointer across a call into a
 // window procedure: the procedure may destroy windows.
 Window *Win(HWND hwnd);
+// No live window of this handle: ERROR_INVALID_WINDOW_HANDLE is set, as the system's window
+// calls answer.
+bool InvalidWindow(HWND hwnd);
 HWND NewHandle();
 bool IsDescendant(HWND ancestor, HWND hwnd);  // hwnd is ancestor or below it
 bool VisibleChain(HWND hwnd);                 // the IsWindowVisible rule

@@ -28,13 +28,6 @@ void Forget(HWND hwnd) {
   u.windows.erase(hwnd);
 }
 
-bool Invalid(HWND hwnd) {
-  EnsureReady();
-  if (Win(hwnd)) return false;
-  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return true;
-}
-
 }  // namespace
 }  // namespace winsim
 
@@ -44,7 +37,7 @@ using namespace winsim;
 // first, depth first), and only then do the handles die, so a WM_DESTROY handler can still
 // read its controls.
 extern "C" BOOL WINAPI DestroyWindow(HWND hwnd) {
-  if (Invalid(hwnd)) return FALSE;
+  if (InvalidWindow(hwnd)) return FALSE;
   if (Win(hwnd)->destroying) return TRUE;
   std::vector<HWND> owned;
   for (auto &entry : User().windows)
@@ -74,7 +67,7 @@ extern "C" BOOL WINAPI IsWindow(HWND hwnd) {
 }
 
 extern "C" BOOL WINAPI ShowWindow(HWND hwnd, int command) {
-  if (Invalid(hwnd)) return FALSE;
+  if (InvalidWindow(hwnd)) return FALSE;
   Window *w = Win(hwnd);
   BOOL was_visible = (w->style & WS_VISIBLE) != 0;
   if (command == SW_HIDE) w->style &= ~(DWORD)WS_VISIBLE;
@@ -88,7 +81,7 @@ extern "C" BOOL WINAPI IsWindowVisible(HWND hwnd) {
 }
 
 extern "C" BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
-  if (Invalid(hwnd)) return FALSE;
+  if (InvalidWindow(hwnd)) return FALSE;
   Window *w = Win(hwnd);
   BOOL was_disabled = (w->style & WS_DISABLED) != 0;
   if (enable) w->style &= ~(DWORD)WS_DISABLED;
@@ -101,12 +94,12 @@ extern "C" BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
 // Only the window's own state: children of a disabled window are disabled implicitly, but
 // IsWindowEnabled does not report it.
 extern "C" BOOL WINAPI IsWindowEnabled(HWND hwnd) {
-  if (Invalid(hwnd)) return FALSE;
+  if (InvalidWindow(hwnd)) return FALSE;
   return (Win(hwnd)->style & WS_DISABLED) == 0;
 }
 
 extern "C" HWND WINAPI GetDlgItem(HWND dialog, int id) {
-  if (Invalid(dialog)) return nullptr;
+  if (InvalidWindow(dialog)) return nullptr;
   for (HWND c : Win(dialog)->children)
     if (Win(c)->id == id) return c;
   SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
@@ -114,14 +107,14 @@ extern "C" HWND WINAPI GetDlgItem(HWND dialog, int id) {
 }
 
 extern "C" int WINAPI GetDlgCtrlID(HWND hwnd) {
-  if (Invalid(hwnd)) return 0;
+  if (InvalidWindow(hwnd)) return 0;
   Window *w = Win(hwnd);
   return w->parent ? w->id : 0;
 }
 
 // A child's parent; a top-level window reports its owner only if it is a WS_POPUP.
 extern "C" HWND WINAPI GetParent(HWND hwnd) {
-  if (Invalid(hwnd)) return nullptr;
+  if (InvalidWindow(hwnd)) return nullptr;
   Window *w = Win(hwnd);
   if (w->style & WS_CHILD) return w->parent;
   return (w->style & WS_POPUP) ? w->owner : nullptr;
@@ -130,7 +123,7 @@ extern "C" HWND WINAPI GetParent(HWND hwnd) {
 // Child windows in z-order, which for a dialog's controls is template order: the first one
 // made is on top. Top-level windows are not ordered here and have no next or previous.
 extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT command) {
-  if (Invalid(hwnd)) return nullptr;
+  if (InvalidWindow(hwnd)) return nullptr;
   Window *w = Win(hwnd);
   if (command == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
   Window *parent = Win(w->parent);
@@ -146,7 +139,7 @@ extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT command) {
 
 extern "C" HWND WINAPI SetFocus(HWND hwnd) {
   EnsureReady();
-  if (hwnd && Invalid(hwnd)) return nullptr;
+  if (hwnd && InvalidWindow(hwnd)) return nullptr;
   HWND previous = User().focus;
   User().focus = hwnd;
   return previous;
@@ -159,7 +152,7 @@ extern "C" HWND WINAPI GetFocus(void) {
 
 // The styles and the control id; other slots (procedures, user data) are not modelled.
 extern "C" LONG WINAPI GetWindowLongW(HWND hwnd, int index) {
-  if (Invalid(hwnd)) return 0;
+  if (InvalidWindow(hwnd)) return 0;
   Window *w = Win(hwnd);
   switch (index) {
     case GWL_STYLE: return (LONG)w->style;

@@ -4,7 +4,6 @@
 #include "common/little_endian.h"
 #include "payload/payload.h"
 
-
 // Fills the ten entries from the table and returns where the last one ends. The end is summed
 // in 64 bits, so sizes that wrap past 2^32 cannot add up to the image's size and slip an entry
 // outside the image or back into the table; each entry's offset is the running sum, so an end

@@ -36,11 +36,8 @@ LPWSTR BuildRegistryPath(SetupState *state, LPCWSTR name1, LPCWSTR name2, LPCWST
 #define DESTINATION_FOLDER_ACCESS L"D:P" DESTINATION_ACES(L"OICI")
 #define DESTINATION_OWNER L"O:BA"
 
+// Every missing folder along a path (the Start Menu folder's), inheriting its parent's list.
 BOOL CreateDirectoryChain(LPCWSTR path);
-// The same for the destination: each folder it makes gets the protected access list of an
-// installation folder instead of inheriting its parent's. Folders that exist keep theirs.
-// *made_last tells whether the path's own folder was made by this call.
-BOOL CreateDestinationChain(LPCWSTR path, BOOL *made_last);
 // What the trust rule reads a folder's security with.
 struct TrustContext {
   PSID user;                     // the installing user, from the process token; may be null
@@ -64,12 +61,13 @@ BOOL RealFolderPath(LPCWSTR folder_path, LPWSTR real, DWORD units);
 // A volume mount point whose target is exactly a volume's root ("\\??\Volume{GUID}\").
 BOOL IsVolumeMountPoint(HANDLE folder, SetupScratch *scratch);
 
-// Before the first write into install_dir: makes it, opens it as itself and holds it (see
-// hold_destination.cpp). FALSE: nothing may be written there now.
+// Before the first write into install_dir: walks its real path, making what is missing, and
+// holds it (see hold_destination.cpp). FALSE: nothing may be written there now.
 BOOL HoldDestination(SetupState *state);
 void ReleaseDestination(SetupState *state);
-// Writes payload entry `row` to the file named in install_dir, protected when the destination
-// asks for it; WRITE_OK on success.
+// Writes payload entry `row` to the file named in install_dir, by the destination's real path,
+// made with the protected list where the destination is not administrators-only; WRITE_OK on
+// success.
 DWORD WriteDestinationFile(SetupState *state, DWORD row, BOOL with_time);
 // Whether an existing uninstall.exe at `path` may be replaced: there is none, or its version
 // resource names this product.

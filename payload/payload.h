@@ -26,7 +26,7 @@ const DWORD LOAD_BAD_IMAGE = 21;    // wrong size, wrong checksum, or a table th
 // WriteComponentFile results.
 const DWORD WRITE_OK = 0;
 const DWORD WRITE_NOT_OPENED = 16;  // nothing written: no path, no block, offset past length, no file
-const DWORD WRITE_SHORT = 17;       // the file was opened but the write failed or fell short
+const DWORD WRITE_SHORT = 17;       // the write failed or fell short; what stood at the name stays
 
 // One row of the payload table as the installer holds it.
 struct PayloadEntry {
@@ -67,17 +67,19 @@ DWORD PayloadChecksum(const BYTE *data, DWORD count);
 // returns the number of bytes produced (0 when the decoder could not even start).
 DWORD DecodePayloadStream(const BYTE *stored, DWORD stored_size, BYTE *out, DWORD out_limit);
 
-// How a file is written into a folder that others may change: where it must really lie (its
-// path with every junction and link resolved, as FinalPath gives it) and the owner and list it
-// gets (null: it keeps its own, as on a share).
-struct ProtectedFile {
+// Where a file must really lie once written (its path with every junction and link resolved,
+// as FinalPath gives it; null: wherever its folder's name leads) and the owner and list it is
+// made with (null: what its folder passes on, as on a share).
+struct FilePlacement {
   LPCWSTR real_path;
   PSECURITY_DESCRIPTOR security;
 };
 
-// `protect` may be null: the file is emptied and written through its name, keeping or
-// inheriting its own list. With it, the name must be a file of its own that lies at real_path,
-// not a second hard link nor a reparse point, or nothing is changed (WRITE_NOT_OPENED); the list
-// is set before the old contents go.
+// The file is made new beside `path` and, once written in full, put in the name's place by its
+// own handle: whatever stood there is replaced, never written through. `place` may be null.
+// Nothing on disk changes unless the result is WRITE_OK: a new file the call made and could not
+// finish goes again through its handle, and what stood at the name stays. A directory, or a
+// read-only, hidden or system file at the name is refused as creating the file over it would
+// be (WRITE_NOT_OPENED).
 DWORD WriteComponentFile(const OutputBuffer *buffer, LPCWSTR path, DWORD offset, DWORD size,
-                         const FILETIME *time, const ProtectedFile *protect);
+                         const FILETIME *time, const FilePlacement *place);

@@ -1,54 +1,108 @@
 /// \file
 /// WriteComponentFile: one payload entry to one file, in a single write straight from the
-/// decoded block, then only the last-write time stamped. In a folder others may change the file
-/// is opened without being emptied and checked first: it must be a file of its own where it was
-/// meant to be, and it gets its owner and list before its old contents go, so that a refusal
-/// leaves it as it was.
+/// decoded block, then only the last-write time stamped. The file is made new beside its name
+/// and put in the name's place by its own handle: whatever stood at the name (someone else's
+/// file, a second hard link, a symbolic link) is replaced, never written through, and stays as
+/// it was whenever the new file cannot be made whole.
 #include "payload/payload.h"
 
 #include "common/final_path.h"
 
-static const DWORD kRealPathUnits = MAX_PATH + 64;
+// A path with the new file's mark behind it, or its native form ("\??\" before it).
+static const DWORD kPathUnits = MAX_PATH + 64;
+static const WCHAR kNewMark[] = L"~0";
+static const DWORD kNewMarkUnits = sizeof kNewMark / sizeof(WCHAR) - 1;
+static const DWORD kMarkTries = 10;  // "~0" to "~9": a name already taken is never touched
 
-static BOOL PrepareProtected(HANDLE file, const ProtectedFile *protect) {
-  BY_HANDLE_FILE_INFORMATION info;
-  WCHAR real[kRealPathUnits];
-  // A second hard link or a reparse point at the name leads to a file that is someone else's.
-  if (!GetFileInformationByHandle(file, &info) || info.nNumberOfLinks != 1 ||
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
-    return FALSE;
-  // A junction re-pointed above the folder since it was checked leads somewhere else.
-  if (!FinalPath(file, real, kRealPathUnits) || lstrcmpiW(real, protect->real_path) != 0) return FALSE;
-  return (!protect->security ||
-          SetKernelObjectSecurity(file, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, protect->security)) &&
-         SetEndOfFile(file);
+// What stands at the name and cannot be replaced, as creating the file over it would refuse it.
+static const DWORD kRefused =
+    FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// The file this call made goes again through its own handle, never by its name.
+static void Discard(HANDLE file) {
+  FILE_DISPOSITION_INFO dispose = {TRUE};
+  SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
+  CloseHandle(file);
+}
+
+// Makes the new file beside `path`, named with the first free mark; its name in `marked`.
+static HANDLE CreateBeside(LPCWSTR path, LPSECURITY_ATTRIBUTES security, LPWSTR marked) {
+  int length = lstrlenW(path);
+  if (length + kNewMarkUnits >= kPathUnits) return INVALID_HANDLE_VALUE;
+  CopyMemory(marked, path, length * sizeof(WCHAR));
+  CopyMemory(marked + length, kNewMark, sizeof kNewMark);
+  for (DWORD i = 0; i < kMarkTries; ++i, ++marked[length + 1]) {
+    // Share mode 0: nobody else may read, write or delete the file while it is being written.
+    // CREATE_NEW with the reparse point opened as itself: nothing that is there is followed.
+    HANDLE file = CreateFileW(marked, GENERIC_WRITE | DELETE, 0, security, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, NULL);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Where the new file really lies, checked against where it must, and the name it is to take
+// there in the native form a rename by handle takes: "\??\C:\..." or "\??\UNC\server\...".
+static BOOL TargetName(HANDLE file, const FilePlacement *place, LPWSTR target) {
+  LPWSTR real = target + 8;  // room for "\??\UNC\" in front
+  if (!FinalPath(file, real, kPathUnits - 8)) return FALSE;
+  int length = lstrlenW(real) - kNewMarkUnits;
+  if (length <= 0) return FALSE;
+  real[length] = 0;
+  if (place && place->real_path && lstrcmpiW(real, place->real_path) != 0) return FALSE;
+  // What stands at the name now: only what creating the file would replace.
+  DWORD there = GetFileAttributesW(real);
+  if (there != INVALID_FILE_ATTRIBUTES && (there & kRefused)) return FALSE;
+  LPCWSTR prefix = L"\\??\\";
+  if (real[0] == L'\\' && real[1] == L'\\') {
+    prefix = L"\\??\\UNC";  // "\\server\share\a" keeps one of its leading separators
+    ++real;
+  }
+  int prefix_units = lstrlenW(prefix);
+  MoveMemory(target + prefix_units, real, (lstrlenW(real) + 1) * sizeof(WCHAR));
+  CopyMemory(target, prefix, prefix_units * sizeof(WCHAR));
+  return TRUE;
+}
+
+// Puts the new file in the name's place by its handle, replacing what is there.
+static BOOL Replace(HANDLE file, LPCWSTR target) {
+  DWORD units = lstrlenW(target);
+  DWORD_PTR storage[(sizeof(FILE_RENAME_INFO) + kPathUnits * sizeof(WCHAR)) / sizeof(DWORD_PTR) + 1];
+  FILE_RENAME_INFO *rename = (FILE_RENAME_INFO *)storage;
+  ZeroMemory(rename, sizeof(FILE_RENAME_INFO));
+  rename->ReplaceIfExists = TRUE;
+  rename->FileNameLength = units * sizeof(WCHAR);
+  CopyMemory(rename->FileName, target, (units + 1) * sizeof(WCHAR));
+  return SetFileInformationByHandle(file, FileRenameInfo, rename, sizeof(FILE_RENAME_INFO) + units * sizeof(WCHAR));
 }
 
 DWORD WriteComponentFile(const OutputBuffer *buffer, LPCWSTR path, DWORD offset, DWORD size,
-                         const FILETIME *time, const ProtectedFile *protect) {
+                         const FILETIME *time, const FilePlacement *place) {
   if (!path || !buffer->data || offset > buffer->length) return WRITE_NOT_OPENED;
 
-  // Share mode 0: nobody else may read, write or delete the file while it is being written.
-  DWORD owner_rights = protect && protect->security ? WRITE_DAC | WRITE_OWNER : 0;
-  HANDLE file = protect ? CreateFileW(path, GENERIC_WRITE | owner_rights, 0, NULL, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, NULL)
-                        : CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  SECURITY_ATTRIBUTES attributes = {sizeof attributes, place ? place->security : NULL, FALSE};
+  WCHAR marked[kPathUnits];
+  HANDLE file = CreateBeside(path, attributes.lpSecurityDescriptor ? &attributes : NULL, marked);
   if (file == INVALID_HANDLE_VALUE) return WRITE_NOT_OPENED;
-  if (protect && !PrepareProtected(file, protect)) {
-    CloseHandle(file);
+  WCHAR target[kPathUnits];
+  if (!TargetName(file, place, target)) {
+    Discard(file);
     return WRITE_NOT_OPENED;
   }
 
   DWORD room = buffer->length - offset;
   DWORD count = size < room ? size : room;
   DWORD written = 0;
-  DWORD result = WRITE_OK;
   if (!WriteFile(file, buffer->data + offset, count, &written, NULL) || written != count) {
-    result = WRITE_SHORT;
-  } else if (time) {
-    // A failed stamp is not reported: the file keeps the time of writing.
-    SetFileTime(file, NULL, NULL, time);
+    Discard(file);  // the old file, if any, stays whole
+    return WRITE_SHORT;
+  }
+  // A failed stamp is not reported: the file keeps the time of writing.
+  if (time) SetFileTime(file, NULL, NULL, time);
+  if (!Replace(file, target)) {
+    Discard(file);
+    return WRITE_NOT_OPENED;
   }
   CloseHandle(file);
-  return result;
+  return WRITE_OK;
 }

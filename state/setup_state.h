@@ -38,7 +38,7 @@ struct JudgedDestination {
   DWORD judged;       // non-zero once judged
   DWORD trusted;      // administrators-only
   DWORD existed;      // the folder was there: its identity follows
-  DWORD made;         // else: the installer has made it since (a step that could not hold it)
+  DWORD made;         // else: the installer has made it since, and holds it
   DWORD remote;       // not on a local drive: another machine keeps its files' lists
   DWORD volume_serial;
   DWORD index_high;
@@ -64,8 +64,6 @@ struct SetupState {
   WCHAR browse_path[SETUP_PATH_UNITS];
   HANDLE destination;   // the destination folder opened as itself, held from the first write
                         // until the last step has run; null before and after
-  DWORD protect_files;  // non-zero: each file written there is checked for links first and,
-                        // on a local drive, gets the protected list itself
   JudgedDestination judged;
   PayloadEntry entries[PAYLOAD_ENTRY_COUNT];
   OutputBuffer output;

@@ -1,6 +1,11 @@
-// WriteComponentFile against the platform's files: replacing, empty writes, the bounds of the
-// block, missing folders and held files, and which of the three times it sets.
+// WriteComponentFile against the platform's files: replacing (never through a second name),
+// empty writes, the bounds of the block, missing folders, held and hidden files, and which of
+// the three times it sets.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "support/test_support.h"
 #include "payload/payload.h"
@@ -31,6 +36,32 @@ class WriteComponentFileTest : public ::testing::Test {
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(ReadBytes(folder_ + name, &bytes)) << name;
     return bytes;
+  }
+
+  // The names in the folder, sorted: nothing is left beside a file the writer made or refused.
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(W(folder_ + "*").data(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      std::string name = U8(found.cFileName);
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  DWORD Links(const std::string &name) {
+    HANDLE file = CreateFileW(W(folder_ + name).data(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION info;
+    info.nNumberOfLinks = 0;
+    if (file != INVALID_HANDLE_VALUE) {
+      GetFileInformationByHandle(file, &info);
+      CloseHandle(file);
+    }
+    return info.nNumberOfLinks;
   }
 
   std::string folder_;
@@ -79,6 +110,72 @@ TEST_F(WriteComponentFileTest, ReplacesAnExistingFile) {
   EXPECT_EQ(Slice(64, 300), Contents("c.exe"));
 }
 
+// What stands at the name is replaced, not written through: a second hard link keeps the old
+// bytes, and the new file has one link, a file's attributes as creating it leaves them, and
+// nothing beside it.
+TEST_F(WriteComponentFileTest, ReplacesTheNameNotTheFileBehindIt) {
+  std::vector<uint8_t> old(700, 0x3C);
+  ASSERT_TRUE(WriteBytes(folder_ + "kept.dat", old));
+  ASSERT_TRUE(CreateHardLinkW(W(folder_ + "linked.exe").data(), W(folder_ + "kept.dat").data(), nullptr));
+  ASSERT_EQ(2u, Links("kept.dat"));
+  ASSERT_EQ(WRITE_OK, Write("linked.exe", 10, 400, nullptr));
+  EXPECT_EQ(Slice(10, 400), Contents("linked.exe"));
+  EXPECT_EQ(old, Contents("kept.dat"));
+  EXPECT_EQ(1u, Links("linked.exe"));
+  EXPECT_EQ(1u, Links("kept.dat"));
+  EXPECT_EQ((DWORD)FILE_ATTRIBUTE_ARCHIVE, GetFileAttributesW(W(folder_ + "linked.exe").data()));
+  EXPECT_EQ((std::vector<std::string>{"kept.dat", "linked.exe"}), Names());
+}
+
+// A name already taken beside the file is someone else's: it stays as it is.
+TEST_F(WriteComponentFileTest, ANameTakenBesideItStays) {
+  std::vector<uint8_t> theirs(40, 0x77);
+  ASSERT_TRUE(WriteBytes(folder_ + "d.exe~0", theirs));
+  ASSERT_EQ(WRITE_OK, Write("d.exe", 0, 100, nullptr));
+  EXPECT_EQ(Slice(0, 100), Contents("d.exe"));
+  EXPECT_EQ(theirs, Contents("d.exe~0"));
+  EXPECT_EQ((std::vector<std::string>{"d.exe", "d.exe~0"}), Names());
+}
+
+// A hidden or system file is refused as creating a file over it with FILE_ATTRIBUTE_NORMAL is,
+// and keeps its bytes and attributes.
+TEST_F(WriteComponentFileTest, AHiddenOrSystemFileIsLeftAlone) {
+  for (DWORD attribute : {(DWORD)FILE_ATTRIBUTE_HIDDEN, (DWORD)FILE_ATTRIBUTE_SYSTEM}) {
+    SCOPED_TRACE(attribute);
+    std::string name = attribute == FILE_ATTRIBUTE_HIDDEN ? "hidden.exe" : "system.exe";
+    std::vector<uint8_t> old(25, 0x42);
+    ASSERT_TRUE(WriteBytes(folder_ + name, old));
+    ASSERT_TRUE(SetFileAttributesW(W(folder_ + name).data(), attribute));
+    // The platform's own answer, on a file of the same kind.
+    ASSERT_TRUE(WriteBytes(folder_ + "probe", old));
+    ASSERT_TRUE(SetFileAttributesW(W(folder_ + "probe").data(), attribute));
+    HANDLE probe = CreateFileW(W(folder_ + "probe").data(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, probe);
+    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+    SetFileAttributesW(W(folder_ + "probe").data(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(W(folder_ + "probe").data());
+
+    EXPECT_EQ(WRITE_NOT_OPENED, Write(name, 0, 10, nullptr));
+    EXPECT_EQ(old, Contents(name));
+    EXPECT_EQ(attribute | FILE_ATTRIBUTE_ARCHIVE, GetFileAttributesW(W(folder_ + name).data()));
+    EXPECT_EQ(std::vector<std::string>{name}, Names());
+    SetFileAttributesW(W(folder_ + name).data(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(W(folder_ + name).data());
+  }
+}
+
+// Where the file must really lie is checked on the file made: elsewhere, it goes again through
+// its own handle and what stood at the name stays.
+TEST_F(WriteComponentFileTest, ANewFileThatLiesElsewhereIsRemoved) {
+  std::vector<uint8_t> old(60, 0x19);
+  ASSERT_TRUE(WriteBytes(folder_ + "e.exe", old));
+  FilePlacement place = {L"C:\Elsewhere\e.exe", nullptr};
+  EXPECT_EQ(WRITE_NOT_OPENED, WriteComponentFile(&buffer_, W(folder_ + "e.exe").data(), 0, 10, nullptr, &place));
+  EXPECT_EQ(old, Contents("e.exe"));
+  EXPECT_EQ(std::vector<std::string>{"e.exe"}, Names());
+}
+
 TEST_F(WriteComponentFileTest, EmptyWritesAndTheBoundOfTheBlock) {
   struct Case {
     const char *name;
@@ -125,6 +222,7 @@ TEST_F(WriteComponentFileTest, AFileHeldOpenByAnotherIsLeftAlone) {
   EXPECT_EQ(WRITE_NOT_OPENED, Write("held.exe", 0, 10, nullptr));
   CloseHandle(other);
   EXPECT_EQ(old, Contents("held.exe"));
+  EXPECT_EQ(std::vector<std::string>{"held.exe"}, Names());
 }
 
 TEST_F(WriteComponentFileTest, AReadOnlyFileIsLeftAlone) {
@@ -133,6 +231,7 @@ TEST_F(WriteComponentFileTest, AReadOnlyFileIsLeftAlone) {
   ASSERT_TRUE(SetFileAttributesW(W(folder_ + "ro.exe").data(), FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(WRITE_NOT_OPENED, Write("ro.exe", 0, 10, nullptr));
   EXPECT_EQ(old, Contents("ro.exe"));
+  EXPECT_EQ(std::vector<std::string>{"ro.exe"}, Names());
   SetFileAttributesW(W(folder_ + "ro.exe").data(), FILE_ATTRIBUTE_NORMAL);
 }
 

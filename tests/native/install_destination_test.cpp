@@ -178,47 +178,84 @@ TEST(InstallDestination, TheQuestionBeforeAnythingIsWritten) {
   }
 }
 
-// A file in a folder the person accepted is never emptied or overwritten through a name that
-// leads to another file: a second hard link or a symbolic link at a program's name is refused,
-// that write alone fails, and the file it leads to keeps its bytes. A refusal after the file
-// was opened changes nothing either: its list is set before its old contents go.
-TEST(InstallDestination, NamesThatLeadElsewhereAreNotWrittenThrough) {
+// A program file is never written through a name that leads to another file, whatever the
+// folder's verdict: a second hard link, a symbolic link, or a file of another owner at a
+// program's name is replaced by a file of the installation's own, and the file it led to keeps
+// its bytes. A replacement that fails leaves the old file as it was, and only that write fails.
+TEST(InstallDestination, NamesThatLeadElsewhereAreReplacedNotWrittenThrough) {
+  const std::string kDefault = "C:\\Program Files\\Tevorlyn\\";
   struct Case {
     const char *name;
-    std::function<void()> plant;
-    const char *fail_call;  // a check's call that fails, or null
-    const char *kept;       // the file that must keep its bytes
+    std::string folder;  // empty: the default folder under Program Files
+    std::function<void(const std::string &at, const std::string &kept)> plant;
+    const char *fail_call;  // a call that fails on the fourth program's write, or null
+    const char *kept;       // the file that must keep its bytes (Kept\system.dat on the folder's drive)
   } cases[] = {
-      {"a hard link",
-       [] { ASSERT_TRUE(CreateHardLinkW(L"D:\\Apps\\Tumbly.exe", L"D:\\Kept\\system.dat", nullptr)); }, nullptr,
-       "D:\\Kept\\system.dat"},
-      {"a symbolic link", [] { winsim::MakeSymbolicLink("D:\\Apps\\Tumbly.exe", "D:\\Kept\\system.dat"); }, nullptr,
-       "D:\\Kept\\system.dat"},
-      {"a list that cannot be set",
-       [] { winsim::WriteWholeFile("D:\\Apps\\Tumbly.exe", Bytes("the old program")); }, "SetKernelObjectSecurity",
-       "D:\\Apps\\Tumbly.exe"},
+      {"a hard link, in a folder the person accepted", "D:\\Apps\\",
+       [](const std::string &at, const std::string &kept) { ASSERT_TRUE(CreateHardLinkW(W(at).data(), W(kept).data(), nullptr)); },
+       nullptr, nullptr},
+      {"a symbolic link, in a folder the person accepted", "D:\\Apps\\",
+       [](const std::string &at, const std::string &kept) { winsim::MakeSymbolicLink(at, kept); }, nullptr, nullptr},
+      {"a hard link, under Program Files", "",
+       [](const std::string &at, const std::string &kept) { ASSERT_TRUE(CreateHardLinkW(W(at).data(), W(kept).data(), nullptr)); },
+       nullptr, nullptr},
+      {"a symbolic link, under Program Files", "",
+       [](const std::string &at, const std::string &kept) { winsim::MakeSymbolicLink(at, kept); }, nullptr, nullptr},
+      {"another user's file, under Program Files", "",
+       [](const std::string &at, const std::string &) {
+         winsim::WriteWholeFile(at, Bytes("the old program"));
+         winsim::SetOwnerAndAccess(at, kUser, "D:(A;;0x1301bf;;;AU)");
+       },
+       nullptr, nullptr},
+      {"a replacement that fails", "D:\\Apps\\",
+       [](const std::string &at, const std::string &) { winsim::WriteWholeFile(at, Bytes("the old program")); },
+       "SetFileInformationByHandle", "D:\\Apps\\Tumbly.exe"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     NewWorld();
-    CreateDirectoryW(L"D:\\Kept", nullptr);
-    winsim::WriteWholeFile("D:\\Kept\\system.dat", Bytes("the old program"));
-    CreateDirectoryW(L"D:\\Apps", nullptr);
-    winsim::SetOwnerAndAccess("D:\\Apps", kUser, kOpenList);
-    c.plant();
-    // Tumbly.exe is the fourth program written, each protected.
+    std::string folder = c.folder.empty() ? kDefault : c.folder;
+    std::string kept_file = folder.substr(0, 3) + "Kept\\system.dat";
+    CreateDirectoryW(W(folder.substr(0, 3) + "Kept").data(), nullptr);
+    winsim::WriteWholeFile(kept_file, Bytes("the old program"));
+    if (c.folder.empty()) {
+      CreateDirectoryW(W(kDefault).data(), nullptr);
+    } else {
+      CreateDirectoryW(W(folder).data(), nullptr);
+      winsim::SetOwnerAndAccess(folder.substr(0, folder.size() - 1), kUser, kOpenList);
+      winsim::AnswerNextMessageBox(IDYES);
+    }
+    c.plant(folder + "Tumbly.exe", kept_file);
+    // Tumbly.exe is the fourth program written; each is put in its place once.
     if (c.fail_call) winsim::FailCall(c.fail_call, 4, ERROR_ACCESS_DENIED);
-    winsim::AnswerNextMessageBox(IDYES);
-    Result r = InstallInto("D:\\Apps");
-    EXPECT_EQ("Installation failed.", r.status);
-    auto at = std::find(r.details.begin(), r.details.end(), "D:\\Apps\\Tumbly.exe");
-    ASSERT_NE(r.details.end(), at);
-    ASSERT_NE(r.details.end(), at + 1);
-    EXPECT_EQ(kFailed, *(at + 1));
+    Result r = c.folder.empty() ? [] {
+      Walk walk = InstallAsChosen(Choices());
+      ExpectCleanEnd(walk.outcome);
+      return Result{walk.details, walk.status};
+    }() : InstallInto(folder.substr(0, folder.size() - 1));
     std::vector<uint8_t> kept;
-    ASSERT_TRUE(winsim::ReadWholeFile(c.kept, &kept));
-    EXPECT_TRUE(kept == Bytes("the old program")) << c.kept;
-    EXPECT_TRUE(winsim::FileExists("D:\\Apps\\MicroChime.exe")) << "the writes after it go on";
+    std::string kept_path = c.kept ? c.kept : kept_file;
+    ASSERT_TRUE(winsim::ReadWholeFile(kept_path, &kept));
+    EXPECT_TRUE(kept == Bytes("the old program")) << kept_path;
+    EXPECT_FALSE(winsim::FileExists(folder + "Tumbly.exe~0"));
+    if (c.fail_call) {
+      EXPECT_EQ("Installation failed.", r.status);
+      auto at = std::find(r.details.begin(), r.details.end(), folder + "Tumbly.exe");
+      ASSERT_NE(r.details.end(), at);
+      ASSERT_NE(r.details.end(), at + 1);
+      EXPECT_EQ(kFailed, *(at + 1));
+      EXPECT_TRUE(winsim::FileExists(folder + "MicroChime.exe")) << "the writes after it go on";
+      continue;
+    }
+    EXPECT_EQ("Installation completed successfully.", r.status);
+    std::string path = folder + "Tumbly.exe";
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(winsim::ReadWholeFile(path, &written));
+    EXPECT_FALSE(written == Bytes("the old program"));
+    EXPECT_EQ(0u, GetFileAttributesW(W(path).data()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(c.folder.empty() ? "" : "BA", winsim::OwnerOf(path)) << "the installer's own file";
+    // Under Program Files the file takes what the folder passes on; elsewhere it is protected.
+    EXPECT_EQ(c.folder.empty() ? "" : kFileList, winsim::FolderAccessList(path));
     EXPECT_TRUE(winsim::RegistryKeyExists(kUninstallKey));
   }
 }
@@ -287,6 +324,56 @@ TEST(InstallDestination, WhatWasJudgedIsWhatIsWrittenTo) {
   for (const char *program : kPrograms) {
     EXPECT_TRUE(winsim::FileExists(std::string("D:\\One\\Apps\\") + program)) << program;
     EXPECT_FALSE(winsim::FileExists(std::string("D:\\Two\\Apps\\") + program)) << program;
+  }
+}
+
+// The folders the installer makes are made one by one under a parent already checked, each
+// looked at as itself as it is made: a junction put in place of the first missing folder after
+// Install was pressed leads nothing anywhere, and a folder made by a step that could not hold it
+// is not taken for the installer's own by the next step.
+TEST(InstallDestination, FoldersAreCheckedAsTheyAreMade) {
+  auto all_failed = [](const std::string &folder) {
+    std::vector<std::string> expected;
+    for (const char *program : kPrograms) {
+      expected.push_back(folder + program);
+      expected.push_back(kFailed);
+    }
+    return expected;
+  };
+  struct Case {
+    const char *name;
+    std::function<void()> after_install;  // between Install and the first write
+  } cases[] = {
+      {"a junction in place of the first missing folder",
+       [] {
+         ASSERT_TRUE(CreateDirectoryW(L"D:\\Target", nullptr));
+         winsim::SetOwnerAndAccess("D:\\Target", kUser, kOpenList);
+         winsim::MakeJunction("D:\\Apps", "D:\\Target");
+         winsim::SetOwnerAndAccess("D:\\Apps", kUser, "");
+       }},
+      {"a folder made by a step that could not hold it",
+       [] {
+         // The first step makes the destination, then cannot read where it lies.
+         winsim::FailCall("GetFinalPathNameByHandleW", 1, ERROR_ACCESS_DENIED);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewWorld();
+    winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps\\New"});
+    std::vector<std::string> details;
+    Outcome outcome = RunSetup(Concat({ToDestination(),
+                                       {Click(PAGE_DESTINATION, IDC_BROWSE), Click(PAGE_DESTINATION, IDC_NEXT),
+                                        Do(c.after_install),
+                                        WaitFor([] { return State().run_state == RUN_FINISHED; }),
+                                        Do([&] { details = winsim::ListBoxLines(State().details_list); }),
+                                        Click(PAGE_PROGRESS, IDC_NEXT)}}));
+    ExpectCleanEnd(outcome);
+    EXPECT_TRUE(winsim::MessageBoxes().empty()) << "judged administrators-only";
+    EXPECT_EQ(all_failed("D:\\Apps\\New\\"), details);
+    EXPECT_FALSE(winsim::FolderExists("D:\\Target\\New")) << "made where the junction leads";
+    EXPECT_FALSE(winsim::FileExists("D:\\Apps\\New\\PanelTwine.exe"));
+    EXPECT_FALSE(winsim::RegistryKeyExists(kUninstallKey));
   }
 }
 
@@ -424,8 +511,7 @@ TEST(InstallDestination, AFailedCheckFailsOnlyThatWrite) {
     const char *op;
     size_t call;
   } cases[] = {
-      {"protecting a file in a folder the person accepted", accepted_folder, "SetKernelObjectSecurity", 1},
-      {"emptying a file in a folder the person accepted", accepted_folder, "SetEndOfFile", 1},
+      {"putting a file in its place", accepted_folder, "SetFileInformationByHandle", 1},
       // The first call reads it when Install is pressed, the second when the folder is held.
       {"reading a mount point", [] { winsim::MakeMountPoint("D:\\Apps", 'E'); }, "DeviceIoControl", 2},
   };

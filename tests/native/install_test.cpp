@@ -327,7 +327,7 @@ TEST(Install, AFailedWriteIsReportedAndTheRestGoesOn) {
   const std::string uninstall_key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tevorlyn";
   struct Case {
     const char *name;
-    std::string path;                     // the file CreateFileW refuses
+    std::string path;                     // the file the platform refuses to make
     std::vector<std::string> details;
     std::vector<std::string> present, absent;                   // files afterwards
     std::vector<std::pair<std::string, bool>> keys;             // key, whether it exists
@@ -358,7 +358,9 @@ TEST(Install, AFailedWriteIsReportedAndTheRestGoesOn) {
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.name) + ", refused: " + c.path);
     testing_support::NewTestFolder();
-    winsim::FailPath("CreateFileW", c.path, ERROR_ACCESS_DENIED);
+    // A program is put in its place by its handle, a link saved by its name.
+    bool link = c.path.size() > 4 && c.path.compare(c.path.size() - 4, 4, ".lnk") == 0;
+    winsim::FailPath(link ? "CreateFileW" : "SetFileInformationByHandle", c.path, ERROR_ACCESS_DENIED);
     Watch w = Install();
     EXPECT_EQ(c.details, w.details);
     EXPECT_EQ("Installation failed.", w.status);

@@ -1,5 +1,6 @@
-// WriteComponentFile when the platform's calls fail: open, write, short write, time stamp.
-// Every path closes the file it opened.
+// WriteComponentFile when the platform's calls fail: making the new file, checking where it
+// lies, writing it, stamping it, putting it in the name's place. Every path closes what it
+// opened; every failure leaves the old file as it was and nothing beside it.
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
@@ -15,34 +16,66 @@ TEST(WriteComponentFileFault, PlatformFailures) {
     const char *name;
     void (*inject)();
     DWORD expected;
-    long expected_bytes;  // -1: no file
     bool stamped;
   } cases[] = {
-      {"open fails", [] { winsim::FailCall("CreateFileW", 1, ERROR_ACCESS_DENIED); }, WRITE_NOT_OPENED, -1, false},
-      {"write fails", [] { winsim::FailCall("WriteFile", 1, ERROR_DISK_FULL); }, WRITE_SHORT, 0, false},
-      {"short write", [] { winsim::ShortWrite(1, 999); }, WRITE_SHORT, 999, false},
-      {"stamp fails", [] { winsim::FailCall("SetFileTime", 1, ERROR_ACCESS_DENIED); }, WRITE_OK, 4000, false},
-      {"nothing fails", [] {}, WRITE_OK, 4000, true},
+      {"making fails", [] { winsim::FailCall("CreateFileW", 1, ERROR_ACCESS_DENIED); }, WRITE_NOT_OPENED, false},
+      {"its real path cannot be read", [] { winsim::FailCall("GetFinalPathNameByHandleW", 1, ERROR_ACCESS_DENIED); },
+       WRITE_NOT_OPENED, false},
+      {"write fails", [] { winsim::FailCall("WriteFile", 1, ERROR_DISK_FULL); }, WRITE_SHORT, false},
+      {"short write", [] { winsim::ShortWrite(1, 999); }, WRITE_SHORT, false},
+      {"stamp fails", [] { winsim::FailCall("SetFileTime", 1, ERROR_ACCESS_DENIED); }, WRITE_OK, false},
+      {"putting it in place fails", [] { winsim::FailCall("SetFileInformationByHandle", 1, ERROR_ACCESS_DENIED); },
+       WRITE_NOT_OPENED, false},
+      {"nothing fails", [] {}, WRITE_OK, true},
   };
   const uint64_t stamp = 133700000000000000ull;
   FILETIME ft = {(DWORD)stamp, (DWORD)(stamp >> 32)};
+  const std::vector<uint8_t> old(123, 0xAB);
   for (const Case &c : cases) {
-    std::string folder = NewTestFolder();
-    OutputBuffer buffer;
-    InitOutputBuffer(&buffer);
-    ASSERT_NE(nullptr, AllocOutputBuffer(&buffer));
-    std::string path = folder + "x.exe";
-    c.inject();
-    EXPECT_EQ(c.expected, WriteComponentFile(&buffer, W(path).data(), 100, 4000, &ft, nullptr)) << c.name;
-    EXPECT_EQ(0u, winsim::OpenHandleCount()) << c.name << ": the file was left open";
-    std::vector<uint8_t> bytes;
-    EXPECT_EQ(c.expected_bytes >= 0, winsim::ReadWholeFile(path, &bytes)) << c.name;
-    if (c.expected_bytes >= 0) {
-      EXPECT_EQ((size_t)c.expected_bytes, bytes.size()) << c.name;
-      EXPECT_EQ(c.stamped, winsim::LastWriteTime(path) == stamp) << c.name;
+    for (bool existing : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (existing ? ", over an old file" : ", a new name"));
+      std::string folder = NewTestFolder();
+      OutputBuffer buffer;
+      InitOutputBuffer(&buffer);
+      ASSERT_NE(nullptr, AllocOutputBuffer(&buffer));
+      std::string path = folder + "x.exe";
+      if (existing) winsim::WriteWholeFile(path, old);
+      c.inject();
+      EXPECT_EQ(c.expected, WriteComponentFile(&buffer, W(path).data(), 100, 4000, &ft, nullptr));
+      EXPECT_EQ(0u, winsim::OpenHandleCount()) << "a file was left open";
+      std::vector<uint8_t> bytes;
+      bool there = winsim::ReadWholeFile(path, &bytes);
+      if (c.expected == WRITE_OK) {
+        EXPECT_EQ(4000u, bytes.size());
+        EXPECT_EQ(c.stamped, winsim::LastWriteTime(path) == stamp);
+      } else if (existing) {
+        EXPECT_TRUE(bytes == old) << "the old file changed";
+      } else {
+        EXPECT_FALSE(there) << "a file was left at the name";
+      }
+      EXPECT_FALSE(winsim::FileExists(path + "~0")) << "the new file was left beside it";
+      FreeOutputBuffer(&buffer);
     }
-    FreeOutputBuffer(&buffer);
   }
+}
+
+// A symbolic link at the name is replaced by the file, and the file it led to keeps its bytes.
+TEST(WriteComponentFileFault, ALinkAtTheNameIsReplaced) {
+  std::string folder = NewTestFolder();
+  OutputBuffer buffer;
+  InitOutputBuffer(&buffer);
+  ASSERT_NE(nullptr, AllocOutputBuffer(&buffer));
+  const std::vector<uint8_t> old(50, 0x11);
+  winsim::WriteWholeFile(folder + "target.dat", old);
+  winsim::MakeSymbolicLink(folder + "link.exe", folder + "target.dat");
+  EXPECT_EQ(WRITE_OK, WriteComponentFile(&buffer, W(folder + "link.exe").data(), 0, 300, nullptr, nullptr));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(winsim::ReadWholeFile(folder + "target.dat", &bytes));
+  EXPECT_TRUE(bytes == old);
+  EXPECT_EQ(0u, GetFileAttributesW(W(folder + "link.exe").data()) & FILE_ATTRIBUTE_REPARSE_POINT);
+  ASSERT_TRUE(winsim::ReadWholeFile(folder + "link.exe", &bytes));
+  EXPECT_EQ(300u, bytes.size());
+  FreeOutputBuffer(&buffer);
 }
 
 TEST(WriteComponentFileFault, OneWriteStraightFromTheBlock) {

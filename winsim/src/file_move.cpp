@@ -52,6 +52,34 @@ BOOL Fail(DWORD error) {
 
 }  // namespace
 
+// The host rename behind a move: a replaced file's security goes with it (unless another hard
+// link keeps the file); the moved one keeps its own, which follows the file, not its name.
+bool RenameObject(const std::string &from, const std::string &replaced_host, const std::string &to, bool is_dir) {
+  std::string replaced = !replaced_host.empty() && replaced_host != from ? ObjectKey(replaced_host, false) : std::string();
+  struct stat st;
+  bool last_name = !replaced.empty() && lstat(to.c_str(), &st) == 0 && st.st_nlink <= 1 &&
+                   replaced != ObjectKey(from, false);
+  if (rename(from.c_str(), to.c_str()) != 0) return false;
+  World &w = TheWorld();
+  if (last_name) ForgetObject(replaced);
+  // A link that stood at the name is gone; a link that moved is a link at its new name.
+  auto moved = w.reparse.find(from);
+  std::pair<DWORD, std::string> link = moved == w.reparse.end() ? std::pair<DWORD, std::string>() : moved->second;
+  bool is_link = moved != w.reparse.end();
+  w.reparse.erase(to);
+  if (is_link && to != from) {
+    w.reparse.erase(from);
+    w.reparse[to] = link;
+  }
+  if (!is_dir && to != from) {
+    w.attributes[to] = w.attributes[from];
+    w.creation[to] = w.creation[from];
+    w.attributes.erase(from);
+    w.creation.erase(from);
+  }
+  return true;
+}
+
 std::vector<PendingRename> PendingRenames() {
   EnsureReady();
   return Pending();
@@ -114,20 +142,6 @@ extern "C" BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWORD fla
   // can), nor a folder while anything inside it is open.
   if (OpenWithoutDeleteSharing(from.host)) return Fail(ERROR_SHARING_VIOLATION);
   if (from.is_dir && OpenBelow(from.host)) return Fail(ERROR_SHARING_VIOLATION);
-  // A replaced file's security goes with it (unless another hard link keeps the file); the
-  // moved one keeps its own, which follows the file, not its name.
-  std::string replaced = to.exists && to.host != from.host ? ObjectKey(to.host, false) : std::string();
-  struct stat st;
-  bool last_name = !replaced.empty() && lstat(to.host.c_str(), &st) == 0 && st.st_nlink <= 1 &&
-                   replaced != ObjectKey(from.host, false);
-  if (rename(from.host.c_str(), to.host.c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
-  World &w = TheWorld();
-  if (last_name) ForgetObject(replaced);
-  if (!from.is_dir && to.host != from.host) {
-    w.attributes[to.host] = w.attributes[from.host];
-    w.creation[to.host] = w.creation[from.host];
-    w.attributes.erase(from.host);
-    w.creation.erase(from.host);
-  }
+  if (!RenameObject(from.host, to.exists ? to.host : std::string(), to.host, from.is_dir)) return Fail(ERROR_ACCESS_DENIED);
   return TRUE;
 }

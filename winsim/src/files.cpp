@@ -1,6 +1,7 @@
 /// \file
 /// File handles: CreateFileW with dispositions and share modes, WriteFile, ReadFile,
-/// SetFileTime/GetFileTime, GetFileSize, GetFileInformationByHandle, CloseHandle, DeleteFileW.
+/// SetFileTime/GetFileTime, GetFileSize, GetFileInformationByHandle, CloseHandle (and a file marked
+/// to go with it), DeleteFileW.
 #include "object_security.h"
 #include "paths.h"
 
@@ -20,6 +21,7 @@ struct OpenFile {
   DWORD share = 0;
   std::string volume_key;
   bool as_itself = false;  // a reparse point opened with FILE_FLAG_OPEN_REPARSE_POINT
+  bool delete_on_close = false;
 };
 
 std::map<uintptr_t, OpenFile> &Handles() {
@@ -94,6 +96,30 @@ uintptr_t NewHandleValue() {
   return next;
 }
 
+void RetargetHandle(HANDLE h, const std::string &host) {
+  OpenFile *f = Lookup(h);
+  if (f) f->host = host;
+}
+
+void DeleteOnClose(HANDLE h, bool on) {
+  OpenFile *f = Lookup(h);
+  if (f) f->delete_on_close = on;
+}
+
+bool UnlinkFile(const std::string &host) {
+  World &w = TheWorld();
+  // The file's security goes with its last name; a file with another hard link keeps it.
+  struct stat st;
+  bool last_name = lstat(host.c_str(), &st) == 0 && st.st_nlink <= 1;
+  std::string key = ObjectKey(host, false);
+  if (unlink(host.c_str()) != 0) return false;
+  w.attributes.erase(host);
+  w.creation.erase(host);
+  w.reparse.erase(host);
+  if (last_name) ForgetObject(key);
+  return true;
+}
+
 int HandleDescriptor(HANDLE h) {
   OpenFile *f = Lookup(h);
   return f ? f->fd : -1;
@@ -144,6 +170,9 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LP
     if (SharingConflicts(r.host, access, share)) return Fail(ERROR_SHARING_VIOLATION);
     if ((access & GENERIC_WRITE) && (w.attributes[r.host] & FILE_ATTRIBUTE_READONLY))
       return Fail(ERROR_ACCESS_DENIED);
+    // Documented: replacing a hidden or system file must name those attributes again.
+    DWORD kept = w.attributes[r.host] & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    if (disposition == CREATE_ALWAYS && (kept & ~attributes_and_flags)) return Fail(ERROR_ACCESS_DENIED);
   } else if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) {
     return Fail(ERROR_FILE_NOT_FOUND);
   } else if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) {
@@ -278,7 +307,15 @@ extern "C" BOOL WINAPI CloseHandle(HANDLE object) {
   auto it = Handles().find((uintptr_t)object);
   if (it == Handles().end()) return CloseToken(object) ? TRUE : (SetLastError(ERROR_INVALID_HANDLE), FALSE);
   close(it->second.fd);
+  std::string host = it->second.host;
+  bool remove = it->second.delete_on_close;
   Handles().erase(it);
+  // Marked to go: its name goes with the last handle on it.
+  if (remove) {
+    bool still_open = false;
+    for (auto &entry : Handles()) still_open = still_open || entry.second.host == host;
+    if (!still_open) UnlinkFile(host);
+  }
   return TRUE;
 }
 
@@ -292,14 +329,6 @@ extern "C" BOOL WINAPI DeleteFileW(LPCWSTR name) {
   World &w = TheWorld();
   if (w.attributes[r.host] & FILE_ATTRIBUTE_READONLY) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
   if (OpenWithoutDeleteSharing(r.host)) return SetLastError(ERROR_SHARING_VIOLATION), FALSE;
-  // The file's security goes with its last name; a file with another hard link keeps it.
-  struct stat st;
-  bool last_name = lstat(r.host.c_str(), &st) == 0 && st.st_nlink <= 1;
-  std::string key = ObjectKey(r.host, false);
-  if (unlink(r.host.c_str()) != 0) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
-  w.attributes.erase(r.host);
-  w.creation.erase(r.host);
-  w.reparse.erase(r.host);
-  if (last_name) ForgetObject(key);
+  if (!UnlinkFile(r.host)) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
   return TRUE;
 }

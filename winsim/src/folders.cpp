@@ -20,8 +20,9 @@ extern "C" DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
   // A reparse point shows its own attributes: a folder that is a reparse point.
   if (r.is_dir) return FILE_ATTRIBUTE_DIRECTORY | (TheWorld().reparse.count(r.host) ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
   if (r.trailing_sep) return SetLastError(ERROR_INVALID_NAME), INVALID_FILE_ATTRIBUTES;
-  DWORD extra = TheWorld().attributes[r.host];
-  return extra ? extra | FILE_ATTRIBUTE_ARCHIVE : FILE_ATTRIBUTE_ARCHIVE;
+  // A file symbolic link too shows its own attributes, not its target's.
+  DWORD extra = TheWorld().attributes[r.host] | (TheWorld().reparse.count(r.host) ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
+  return extra | FILE_ATTRIBUTE_ARCHIVE;
 }
 
 extern "C" BOOL WINAPI SetFileAttributesW(LPCWSTR name, DWORD attributes) {
@@ -29,7 +30,8 @@ extern "C" BOOL WINAPI SetFileAttributesW(LPCWSTR name, DWORD attributes) {
   Resolved r = Resolve(name);
   if (r.error) return SetLastError(r.error), FALSE;
   if (!r.exists) return SetLastError(r.parent_exists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND), FALSE;
-  if (!r.is_dir) TheWorld().attributes[r.host] = attributes & FILE_ATTRIBUTE_READONLY;
+  if (!r.is_dir)
+    TheWorld().attributes[r.host] = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   return TRUE;
 }
 

@@ -28,6 +28,15 @@ bool OpenBelow(const std::string &host);
 // What an open file handle refers to: its host path, the access it was opened with, and
 // whether it is a reparse point opened as itself. False for an unknown handle.
 bool HandleTarget(HANDLE h, std::string *host, DWORD *access, bool *as_itself);
+// Renames the host object `from` to `to`, replacing what stood there (`replaced_host`: its host
+// path, "" for nothing), and moves what winsim records by path along.
+bool RenameObject(const std::string &from, const std::string &replaced_host, const std::string &to, bool is_dir);
+// Points an open handle at the name its file was renamed to.
+void RetargetHandle(HANDLE h, const std::string &host);
+// Marks the file of an open handle to go when the handle closes (FILE_DISPOSITION_INFO).
+void DeleteOnClose(HANDLE h, bool on);
+// Removes a file's name as DeleteFileW does once every check has passed.
+bool UnlinkFile(const std::string &host);
 // The host file descriptor behind a file handle, -1 for none.
 int HandleDescriptor(HANDLE h);
 // The attributes of what a handle opened at `host` refers to: a folder or a file (with its

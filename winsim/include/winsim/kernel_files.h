@@ -27,8 +27,31 @@
 
 typedef enum _FILE_INFO_BY_HANDLE_CLASS {
   FileBasicInfo = 0,
+  FileRenameInfo = 3,
+  FileDispositionInfo = 4,
   FileAttributeTagInfo = 9,
 } FILE_INFO_BY_HANDLE_CLASS;
+
+typedef unsigned char BOOLEAN;
+
+// FileRenameInfo: the file's new name, FileNameLength bytes long, in the native form
+// ("\??\C:\folder\name", "\??\UNC\server\share\name") or a bare name in the same folder;
+// a name that is there is replaced only with ReplaceIfExists, and never a folder, a read-only
+// file or a file open without delete sharing. The handle needs DELETE access; it names the new name after.
+typedef struct _FILE_RENAME_INFO {
+  BOOLEAN ReplaceIfExists;
+  HANDLE RootDirectory;
+  DWORD FileNameLength;
+  WCHAR FileName[1];
+} FILE_RENAME_INFO;
+
+// FileDispositionInfo: TRUE marks the file to go when its last handle closes (DELETE access).
+typedef struct _FILE_DISPOSITION_INFO {
+  BOOLEAN DeleteFile;
+} FILE_DISPOSITION_INFO;
+
+WINSIM_EXTERN_C BOOL WINAPI SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS info_class,
+                                                       LPVOID info, DWORD size);
 
 typedef struct _FILE_ATTRIBUTE_TAG_INFO {
   DWORD FileAttributes;
@@ -51,6 +74,9 @@ WINSIM_EXTERN_C BOOL WINAPI DeviceIoControl(HANDLE device, DWORD code, LPVOID in
 
 #ifndef ERROR_NO_MORE_FILES
 #define ERROR_NO_MORE_FILES 18L
+#endif
+#ifndef ERROR_NOT_SUPPORTED
+#define ERROR_NOT_SUPPORTED 50L
 #endif
 #ifndef ERROR_NOT_SAME_DEVICE
 #define ERROR_NOT_SAME_DEVICE 17L

@@ -65,6 +65,7 @@ const std::vector<FailableCall> &EveryFailableCall() {
       {"ReadFile", ERROR_ACCESS_DENIED},
       {"WriteFile", ERROR_DISK_FULL},
       {"SetFileTime", ERROR_ACCESS_DENIED},
+      {"SetFileInformationByHandle", ERROR_ACCESS_DENIED},
       {"DeleteFileW", ERROR_ACCESS_DENIED},
       {"MoveFileExW", ERROR_ACCESS_DENIED},
       {"CloseHandle", ERROR_INVALID_HANDLE},

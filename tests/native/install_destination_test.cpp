@@ -211,7 +211,8 @@ TEST(InstallDestination, TheQuestionNamesTheRealFolder) {
                                         Click(PAGE_DESTINATION, IDC_CANCEL)}}));
     ExpectCleanEnd(outcome);
     std::vector<winsim::MessageBoxRecord> boxes = winsim::MessageBoxes();
-    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(1u, boxes.size());
+    if (boxes.empty()) continue;
     EXPECT_EQ(testing_support::DestinationQuestion(std::string(c.real) + "\n\n(" + c.picked + "\\ leads there.)"),
               boxes[0].text);
     EXPECT_FALSE(winsim::FolderExists(c.real));

@@ -13,6 +13,7 @@ static const WCHAR kUncheckable[] = L"Setup cannot find out who may change this 
 static const WCHAR kChooseAnother[] = L"\n\nChoose another folder.";
 static const WCHAR kQuestion[] =
     L"Users other than administrators can change this folder:\n\n";
+static const WCHAR kPathGiven[] = L"\n\n(";
 static const WCHAR kLeadsThere[] = L" leads there.)";
 static const WCHAR kConsequence[] =
     L"\n\nThey could replace the programs installed there, and the uninstaller would then run "
@@ -24,8 +25,9 @@ static const WCHAR kConsequence[] =
 static BOOL AskText(const SetupState *state, LPWSTR text, DWORD units) {
   const JudgedDestination *judged = &state->judged;
   if (!judged->elsewhere) return JoinText(text, units, kQuestion, state->install_dir, kConsequence);
-  return JoinText(text, units, kQuestion, judged->final_path, L"\n\n(") && AppendText(text, units, state->install_dir) &&
-         AppendText(text, units, kLeadsThere) && AppendText(text, units, kConsequence);
+  return JoinText(text, units, kQuestion, judged->final_path, kPathGiven) &&
+         AppendText(text, units, state->install_dir) && AppendText(text, units, kLeadsThere) &&
+         AppendText(text, units, kConsequence);
 }
 
 BOOL ConfirmDestination(SetupState *state) {

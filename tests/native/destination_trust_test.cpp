@@ -44,6 +44,15 @@ void Folder(const std::string &path, const std::string &sddl) {
   if (!sddl.empty()) winsim::SetSecurity(path, sddl);
 }
 
+// C:\Link, a junction to the administrators-only C:\Real, whose own list adds `entry`.
+std::function<void()> JunctionAboveAllowing(const std::string &entry) {
+  return [entry] {
+    Folder("C:\\Real", kAdminOnly);
+    winsim::MakeJunction("C:\\Link", "C:\\Real");
+    winsim::SetSecurity("C:\\Link", kAdminOnly + entry);
+  };
+}
+
 TEST(DestinationTrust, TheRuleOverRealAccessLists) {
   struct Case {
     const char *name;
@@ -161,26 +170,11 @@ TEST(DestinationTrust, TheRuleOverRealAccessLists) {
        [] { Folder("C:\\Apps", std::string(kAdminOnly) + "(OA;OICI;0x1301bf;;;AU)"); }, "C:\\Apps\\", false, nullptr},
       // Where a junction or mount point leads is changed with the right to write its data or
       // its attributes; on a plain folder above, those rights change nothing of the chain.
-      {"a junction above whose data users may write",
-       [] {
-         Folder("C:\\Real", kAdminOnly);
-         winsim::MakeJunction("C:\\Link", "C:\\Real");
-         winsim::SetSecurity("C:\\Link", std::string(kAdminOnly) + "(A;;0x2;;;AU)");
-       },
+      {"a junction above whose data users may write", JunctionAboveAllowing("(A;;0x2;;;AU)"),
        "C:\\Link\\Apps\\", false, "C:\\Real\\Apps"},
-      {"a junction above whose attributes users may write",
-       [] {
-         Folder("C:\\Real", kAdminOnly);
-         winsim::MakeJunction("C:\\Link", "C:\\Real");
-         winsim::SetSecurity("C:\\Link", std::string(kAdminOnly) + "(A;;0x100;;;AU)");
-       },
+      {"a junction above whose attributes users may write", JunctionAboveAllowing("(A;;0x100;;;AU)"),
        "C:\\Link\\Apps\\", false, "C:\\Real\\Apps"},
-      {"a junction above that users may write generically",
-       [] {
-         Folder("C:\\Real", kAdminOnly);
-         winsim::MakeJunction("C:\\Link", "C:\\Real");
-         winsim::SetSecurity("C:\\Link", std::string(kAdminOnly) + "(A;;GW;;;AU)");
-       },
+      {"a junction above that users may write generically", JunctionAboveAllowing("(A;;GW;;;AU)"),
        "C:\\Link\\Apps\\", false, "C:\\Real\\Apps"},
       {"a mount point above whose attributes users may write",
        [] {

@@ -49,6 +49,12 @@ bool TakeNumber(const std::string &s, uint64_t limit, uint64_t *value) {
   return true;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
 bool TakeRights(const std::string &s, DWORD *mask) {
   static const std::pair<const char *, DWORD> kNames[] = {
       {"FA", 0x1F01FF},    {"FR", 0x120089},    {"FW", 0x120116},    {"FX", 0x1200A0},
@@ -59,8 +65,7 @@ bool TakeRights(const std::string &s, DWORD *mask) {
   if (s.size() < 3 || s.size() > 10 || (s.compare(0, 2, "0x") != 0 && s.compare(0, 2, "0X") != 0)) return false;
   DWORD value = 0;
   for (size_t i = 2; i < s.size(); ++i) {
-    char c = s[i];
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    int digit = HexDigit(s[i]);
     if (digit < 0) return false;
     value = value << 4 | (DWORD)digit;
   }
@@ -77,10 +82,6 @@ size_t SidLength(const std::string &text) {
 }
 
 const size_t kGuidTextSize = 36;  // 8-4-4-4-12 hex digits
-
-int HexDigit(char c) {
-  return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-}
 
 // A GUID's text in its binary layout: Data1, Data2 and Data3 little-endian, Data4 as written.
 bool GuidBytes(const std::string &text, uint8_t out[16]) {
@@ -199,11 +200,14 @@ bool ReadAcl(const uint8_t *acl, Descriptor *d) {
     size_t sid_at = 8;
     if (p[0] == ACCESS_ALLOWED_OBJECT_ACE_TYPE) {
       DWORD present = Get32(p + 8);
-      sid_at = 12 + ((present & ACE_OBJECT_TYPE_PRESENT) ? 16 : 0) + ((present & ACE_INHERITED_OBJECT_TYPE_PRESENT) ? 16 : 0);
+      sid_at = 12;
+      for (DWORD bit : {ACE_OBJECT_TYPE_PRESENT, ACE_INHERITED_OBJECT_TYPE_PRESENT}) {
+        if (!(present & bit)) continue;
+        if (sid_at + 16 > ace_size) return false;
+        (bit == ACE_OBJECT_TYPE_PRESENT ? ace.object_guid : ace.inherit_object_guid) = GuidText(p + sid_at);
+        sid_at += 16;
+      }
       if (sid_at + 8 > ace_size) return false;
-      size_t guid_at = 12;
-      if (present & ACE_OBJECT_TYPE_PRESENT) ace.object_guid = GuidText(p + guid_at), guid_at += 16;
-      if (present & ACE_INHERITED_OBJECT_TYPE_PRESENT) ace.inherit_object_guid = GuidText(p + guid_at);
     }
     ace.sid = SidFromBytes(p + sid_at);
     if (ace.sid.empty() || sid_at + GetLengthSid((PSID)(p + sid_at)) > ace_size) return false;

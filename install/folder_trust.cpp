@@ -1,7 +1,7 @@
 /// \file
-/// FolderIsTrusted: whether one folder of the destination's chain, read through a handle
-/// opened as itself, is owned by a trusted account and gives no other account a right that
-/// changes where the files land or what is there.
+/// FolderIsTrusted and LinkIsTrusted: whether one folder of the destination's chain, read
+/// through a handle opened as itself, is owned by a trusted account and gives no other account
+/// a right that changes where the files land or what is there.
 #include "install/install.h"
 
 // A SID as the platform lays it out: revision, count, authority, then the sub-authorities.
@@ -28,6 +28,9 @@ static const KnownSid kTrustedSids[] = {
 static const DWORD kChangesFolder = DELETE | WRITE_DAC | WRITE_OWNER;
 static const DWORD kChangesChildren = FILE_DELETE_CHILD;
 static const DWORD kChangesEntries = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD;
+// Where a junction or mount point leads is its data: setting it anew takes only the right to
+// write its data or its attributes.
+static const DWORD kChangesTarget = FILE_WRITE_DATA | FILE_WRITE_ATTRIBUTES;
 
 BOOL IsTrustedSid(const TrustContext *context, PSID sid) {
   if (!IsValidSid(sid)) return FALSE;
@@ -43,7 +46,9 @@ static DWORD FolderRights(DWORD mask) {
   return mask;
 }
 
-BOOL FolderIsTrusted(TrustContext *context, HANDLE folder, BOOL destination) {
+// `also_here`: rights that count on this folder besides the ones every folder of its place in
+// the chain is judged by.
+static BOOL IsTrustedFolder(TrustContext *context, HANDLE folder, BOOL destination, DWORD also_here) {
   DWORD needed = 0;
   PSECURITY_DESCRIPTOR descriptor = (PSECURITY_DESCRIPTOR)context->descriptor;
   // A list too long for the buffer is not read, and so not trusted.
@@ -68,9 +73,18 @@ BOOL FolderIsTrusted(TrustContext *context, HANDLE folder, BOOL destination) {
     BOOL applies_here = !(header->AceFlags & INHERIT_ONLY_ACE);
     // What the destination passes on counts too: the entries it holds get it.
     DWORD harmful = destination ? kChangesFolder | kChangesEntries : applies_here ? kChangesFolder | kChangesChildren : 0;
+    if (applies_here) harmful |= also_here;
     if ((rights & harmful) && !IsTrustedSid(context, (PSID)&ace->SidStart)) return FALSE;
   }
   return TRUE;
+}
+
+BOOL FolderIsTrusted(TrustContext *context, HANDLE folder, BOOL destination) {
+  return IsTrustedFolder(context, folder, destination, 0);
+}
+
+BOOL LinkIsTrusted(TrustContext *context, HANDLE link, BOOL destination) {
+  return IsTrustedFolder(context, link, destination, kChangesTarget);
 }
 
 BOOL OpenTrustContext(TrustContext *context) {

@@ -51,6 +51,9 @@ BOOL IsTrustedSid(const TrustContext *context, PSID sid);
 // account, and no other account may delete it, change its list or owner, or (above the
 // destination) remove what it holds, or (the destination) add or change what it holds.
 BOOL FolderIsTrusted(TrustContext *context, HANDLE folder, BOOL destination);
+// The same for a folder that is a reparse point: besides, no other account may write its data
+// or its attributes, and so set anew where it leads.
+BOOL LinkIsTrusted(TrustContext *context, HANDLE link, BOOL destination);
 // Judges install_dir into state->judged: administrators-only or not, and where it really lies
 // (see judge_destination.cpp). Writes nothing.
 void JudgeDestination(SetupState *state);

@@ -2,10 +2,12 @@
 /// JudgeDestination: whether the destination is administrators-only. It is when the folder
 /// (if it is there) and every folder above it up to its drive's root are trusted one by one
 /// (FolderIsTrusted), each read through a handle opened as itself. A junction or link above it
-/// is accepted only where it is trusted like a folder, and then the chain it leads to is judged
-/// as well; a mount point only when it leads to a volume's root, which is judged too. A
-/// destination on another machine is not: that machine enforces its permissions. Nothing is
-/// written; what is found is kept so that the folder held later can be matched against it.
+/// is accepted only where nobody else may change it or where it leads; a mount point only when
+/// it leads to a volume's root, which is judged too. Where the real path differs from the one
+/// given (a junction, a link, a mount point, a drive letter standing for a folder), the real
+/// chain is judged as well. A destination on another machine is not: that machine enforces its
+/// permissions. Nothing is written; what is found is kept so that the folder held later can be
+/// matched against it.
 #include "install/install.h"
 
 #include "common/final_path.h"
@@ -35,8 +37,9 @@ static void JudgeLink(TrustContext *context, SetupScratch *scratch, LPCWSTR pref
     walk->trusted = FALSE;
     return;
   }
-  if (!FolderIsTrusted(context, folder, destination)) walk->trusted = FALSE;
-  if (!(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsReparseTagNameSurrogate(tag.ReparseTag)) return;
+  BOOL reparse_point = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (!(reparse_point ? LinkIsTrusted : FolderIsTrusted)(context, folder, destination)) walk->trusted = FALSE;
+  if (!reparse_point || !IsReparseTagNameSurrogate(tag.ReparseTag)) return;
   // At the destination itself only a mount point may stand; the folder held refuses the rest.
   if (IsVolumeMountPoint(folder, scratch)) {
     HANDLE root = OpenFolder(prefix, 0);
@@ -114,6 +117,16 @@ BOOL RealFolderPath(LPCWSTR folder_path, LPWSTR real, DWORD units) {
   return found;
 }
 
+// Whether `given` (with its trailing separator) names the folder as its real path does, either
+// separator and any case alike.
+static BOOL NamedAsItLies(LPWSTR given, LPCWSTR real) {
+  int end = lstrlenW(given);
+  for (int i = 0; i < end; ++i)
+    if (given[i] == L'/') given[i] = L'\\';
+  if (end > 0 && given[end - 1] == L'\\') given[end - 1] = 0;
+  return lstrcmpiW(given, real) == 0;
+}
+
 void JudgeFolderChain(LPCWSTR path, JudgedDestination *judged) {
   ZeroMemory(judged, sizeof *judged);
   TrustContext context;
@@ -134,9 +147,10 @@ void JudgeFolderChain(LPCWSTR path, JudgedDestination *judged) {
     judged->index_low = info.nFileIndexLow;
   }
   if (walk.deepest) CloseHandle(walk.deepest);
-  // Through a junction or link the files land where it leads: that chain is judged as well,
-  // and it may lead on no further.
-  if (judged->trusted && walk.redirected) {
+  judged->elsewhere = judged->judged && !NamedAsItLies(walked, judged->final_path);
+  // The files land where the real path leads, whatever led there: that chain is judged as well,
+  // from its own volume's root, and it may lead on no further.
+  if (judged->trusted && (walk.redirected || judged->elsewhere)) {
     if (CopyText(walked, SETUP_PATH_UNITS, judged->final_path) && AppendText(walked, SETUP_PATH_UNITS, L"\\")) {
       WalkChain(&context, &scratch, walked, &walk);
       if (walk.deepest) CloseHandle(walk.deepest);

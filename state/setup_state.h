@@ -40,6 +40,7 @@ struct JudgedDestination {
   DWORD existed;      // the folder was there: its identity follows
   DWORD made;         // else: the installer has made it since, and holds it
   DWORD remote;       // not on a local drive: another machine keeps its files' lists
+  DWORD elsewhere;    // the real path is not the path given (a link, a mount point, a subst drive)
   DWORD volume_serial;
   DWORD index_high;
   DWORD index_low;

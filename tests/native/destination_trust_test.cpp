@@ -44,6 +44,15 @@ void Folder(const std::string &path, const std::string &sddl) {
   if (!sddl.empty()) winsim::SetSecurity(path, sddl);
 }
 
+// C:\Link, a junction to the administrators-only C:\Real, whose own list adds `entry`.
+std::function<void()> JunctionAboveAllowing(const std::string &entry) {
+  return [entry] {
+    Folder("C:\\Real", kAdminOnly);
+    winsim::MakeJunction("C:\\Link", "C:\\Real");
+    winsim::SetSecurity("C:\\Link", kAdminOnly + entry);
+  };
+}
+
 TEST(DestinationTrust, TheRuleOverRealAccessLists) {
   struct Case {
     const char *name;
@@ -145,6 +154,56 @@ TEST(DestinationTrust, TheRuleOverRealAccessLists) {
          winsim::MakeJunction("C:\\Link", "C:\\Real");
        },
        "C:\\Link\\Apps\\", false, "C:\\Real\\Apps"},
+      {"generic all passed on by the destination",
+       [] { Folder("C:\\Apps", std::string(kAdminOnly) + "(A;OICIIO;GA;;;AU)"); }, "C:\\Apps\\", false, nullptr},
+      {"generic all on a folder above",
+       [] {
+         Folder("C:\\Parent", std::string(kAdminOnly) + "(A;;GA;;;AU)");
+         Folder("C:\\Parent\\Apps", kAdminOnly);
+       },
+       "C:\\Parent\\Apps\\", false, nullptr},
+      // Entries the rule does not read are not taken as harmless.
+      {"a callback entry for users",
+       [] { Folder("C:\\Apps", std::string(kAdminOnly) + "(XA;OICI;0x1301bf;;;AU;(Member_of {SID(AU)}))"); },
+       "C:\\Apps\\", false, nullptr},
+      {"an object entry for users",
+       [] { Folder("C:\\Apps", std::string(kAdminOnly) + "(OA;OICI;0x1301bf;;;AU)"); }, "C:\\Apps\\", false, nullptr},
+      // Where a junction or mount point leads is changed with the right to write its data or
+      // its attributes; on a plain folder above, those rights change nothing of the chain.
+      {"a junction above whose data users may write", JunctionAboveAllowing("(A;;0x2;;;AU)"),
+       "C:\\Link\\Apps\\", false, "C:\\Real\\Apps"},
+      {"a junction above whose attributes users may write", JunctionAboveAllowing("(A;;0x100;;;AU)"),
+       "C:\\Link\\Apps\\", false, "C:\\Real\\Apps"},
+      {"a junction above that users may write generically", JunctionAboveAllowing("(A;;GW;;;AU)"),
+       "C:\\Link\\Apps\\", false, "C:\\Real\\Apps"},
+      {"a mount point above whose attributes users may write",
+       [] {
+         winsim::MakeMountPoint("D:\\Volume", 'E');
+         winsim::SetSecurity("D:\\Volume", std::string(kAdminOnly) + "(A;;0x100;;;AU)");
+       },
+       "D:\\Volume\\Apps\\", false, "E:\\Apps"},
+      {"the rights that re-point a junction, on a plain folder above",
+       [] {
+         Folder("C:\\Parent", std::string(kAdminOnly) + "(A;;0x102;;;AU)");
+         Folder("C:\\Parent\\Apps", kAdminOnly);
+       },
+       "C:\\Parent\\Apps\\", true, nullptr},
+      // A drive letter that stands for a folder: the files land in that folder, and the folders
+      // above it count as well.
+      {"a subst drive into a folder below one users may change",
+       [] {
+         Folder("C:\\Shared", std::string("O:BA") + kMadeInSystemRoot);
+         Folder("C:\\Shared\\Drive", kAdminOnly);
+         winsim::SubstDrive('S', "C:\\Shared\\Drive");
+       },
+       "S:\\Apps\\", false, "C:\\Shared\\Drive\\Apps"},
+      {"a subst drive into an administrators-only folder",
+       [] {
+         winsim::SetSecurity("C:\\", kSystemRoot);
+         Folder("C:\\Tools", kAdminOnly);
+         winsim::SubstDrive('S', "C:\\Tools");
+       },
+       "S:\\Apps\\", true, "C:\\Tools\\Apps"},
       {"a volume mount point at the destination", [] { winsim::MakeMountPoint("D:\\Apps", 'E'); }, "D:\\Apps\\", true,
        "E:"},
       {"a volume mount point onto a volume users may change",

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "native/fault_matrix_run.h"
+#include "support/destination_texts.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ enum class Reaction {
   kKeyFails,        // a registry key's line and "ERROR: Write failed." appear next to the item
   kAsked,           // the destination is not known to be administrators-only: the person is asked,
                     // answers No (the default) and presses Install again
+  kUncheckable,     // the destination cannot be checked at all: the person is told so, presses OK
+                    // and Install again
 };
 
 struct Row {
@@ -196,6 +199,25 @@ ItemCalls FinishingKeyCalls(const std::string &uninstaller) {
   return calls;
 }
 
+// Install pressed, the picked folder not there yet: its chain judged from the drive's root down
+// to the first folder missing, then the real path of the root. Without the root or its real
+// path the folder cannot be checked; a folder below that cannot be opened is only not trusted.
+ItemCalls JudgeCalls() {
+  std::string picked = fault_matrix::kPickedFolder;
+  std::string root = picked.substr(0, 3), missing = fault_matrix::FoldersAlong(picked + "\\").front();
+  auto row = [](const std::string &doing, Reaction reaction) {
+    Row r;
+    r.doing = doing;
+    r.reaction = reaction;
+    return r;
+  };
+  return {picked,
+          {{"CreateFileW", row("opens " + root + " as itself to judge it", Reaction::kUncheckable)},
+           {"CreateFileW", row("looks for " + missing + " to judge it", Reaction::kAsked)},
+           {"CreateFileW", row("opens " + root + " through its links", Reaction::kUncheckable)},
+           {"GetFinalPathNameByHandleW", row("asks where " + root + " really lies", Reaction::kUncheckable)}}};
+}
+
 // Calls whose number carries no meaning inside a phase: every one has the same reaction.
 struct PhaseRule {
   const char *phase;
@@ -231,10 +253,8 @@ const PhaseRule kPhaseRules[] = {
     {"browse", "CoTaskMemAlloc", Reaction::kPickLost, "returns the picked item"},
     {"browse", "SHGetPathFromIDListW", Reaction::kPickLost, "converts the picked item"},
     {"browse", "GetDiskFreeSpaceExW", Reaction::kNothing, "asks for free space"},
-    {"install", "CreateFileW", Reaction::kAsked, "opens a folder of the destination's chain to judge it"},
     {"install", "GetFileInformationByHandleEx", Reaction::kAsked, "looks at a folder of the destination's chain"},
     {"install", "GetKernelObjectSecurity", Reaction::kAsked, "reads the list of a folder of the destination's chain"},
-    {"install", "GetFinalPathNameByHandleW", Reaction::kAsked, "asks where the destination really lies"},
     {"install", "OpenProcessToken", Reaction::kAsked, "opens the token to judge the destination"},
     {"install", "GetTokenInformation", Reaction::kAsked, "asks the token's user to judge the destination"},
     {"install", "CloseHandle", Reaction::kNothing, "closes what judging the destination opened", false, true},
@@ -303,6 +323,8 @@ std::vector<Row> Classify(const Run &run, std::vector<std::string> *unexplained)
       for (const ItemCalls &item : items)
         for (const auto &call : item.calls) planned[call.first].push_back(call.second);
     }
+    if (phase.name == "install")
+      for (const auto &call : JudgeCalls().calls) planned[call.first].push_back(call.second);
     for (const FailableCall &call : fault_matrix::kInstallerCalls) {
       unsigned first = phase.from.at(call.op) - run.baseline.at(call.op) + 1;
       unsigned last = phase.to.at(call.op) - run.baseline.at(call.op);
@@ -387,11 +409,9 @@ void Expect(const Row &row, const Run &reference, const Run &run, std::vector<st
   std::vector<std::string> boxes;
   if (row.reaction == Reaction::kInitFailed) boxes = {kInitFailed};
   if (row.reaction == Reaction::kAdminWarning) boxes = {kAdminText};
-  if (row.reaction == Reaction::kAsked)
-    boxes = {"Users other than administrators can change this folder:\n\n" + std::string(fault_matrix::kPickedFolder) +
-             "\\\n\nThey could replace the programs installed there, and the uninstaller would then run their "
-             "program with administrator rights.\n\nA folder under Program Files is safe from that. Install into "
-             "this folder anyway?"};
+  std::string picked = std::string(fault_matrix::kPickedFolder) + "\\";
+  if (row.reaction == Reaction::kAsked) boxes = {testing_support::DestinationQuestion(picked)};
+  if (row.reaction == Reaction::kUncheckable) boxes = {testing_support::UncheckableDestination(picked)};
   check(run.boxes == boxes, "message boxes:" + lines(run.boxes) + "\n  expected:" + lines(boxes));
 
   bool installs = row.reaction != Reaction::kQuietEnd && row.reaction != Reaction::kInitFailed &&
@@ -405,7 +425,6 @@ void Expect(const Row &row, const Run &reference, const Run &run, std::vector<st
   std::string selection = row.reaction == Reaction::kDefaultFolder ? kDefaultSelection : reference.picker_selection;
   if (run.picker_shown) check(run.picker_selection == selection, "the picker started at " + run.picker_selection + ", expected " + selection);
 
-  std::string picked = std::string(fault_matrix::kPickedFolder) + "\\";
   std::string earlier = std::string(fault_matrix::kEarlierFolder) + "\\";
   std::vector<std::string> details;
   for (size_t i = 0; i < reference.details.size(); ++i) {

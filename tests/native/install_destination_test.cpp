@@ -10,6 +10,7 @@
 #include "common/product.h"
 #include "install/install.h"
 #include "scenario/setup_scenario.h"
+#include "support/destination_texts.h"
 #include "support/test_support.h"
 
 namespace {
@@ -114,10 +115,7 @@ TEST(InstallDestination, AShareThePersonAccepted) {
 // owned by the wizard, No the default. No keeps the Destination page with nothing written; Yes
 // installs. A destination only administrators can change, the default one included, asks nothing.
 TEST(InstallDestination, TheQuestionBeforeAnythingIsWritten) {
-  const std::string text =
-      "Users other than administrators can change this folder:\n\nD:\\Apps\\\n\nThey could replace the programs "
-      "installed there, and the uninstaller would then run their program with administrator rights.\n\nA folder "
-      "under Program Files is safe from that. Install into this folder anyway?";
+  const std::string text = testing_support::DestinationQuestion("D:\\Apps\\");
   NewWorld();
   CreateDirectoryW(L"D:\\Apps", nullptr);
   winsim::SetOwnerAndAccess("D:\\Apps", kUser, kOpenList);
@@ -175,6 +173,88 @@ TEST(InstallDestination, TheQuestionBeforeAnythingIsWritten) {
     }
     EXPECT_EQ("Installation completed successfully.", r.status) << browse;
     EXPECT_TRUE(winsim::MessageBoxes().empty()) << browse;
+  }
+}
+
+// Where the files would land in another folder than the path given names (a subst drive, a
+// junction above), the question names that folder and the path that leads there.
+TEST(InstallDestination, TheQuestionNamesTheRealFolder) {
+  struct Case {
+    const char *name;
+    std::function<void()> make;
+    const char *picked, *real;
+  } cases[] = {
+      {"a subst drive into a folder below one users may change",
+       [] {
+         CreateDirectoryW(L"C:\\Shared", nullptr);
+         winsim::SetOwnerAndAccess("C:\\Shared", kUser, kOpenList);
+         CreateDirectoryW(L"C:\\Shared\\Drive", nullptr);
+         winsim::SetOwnerAndAccess("C:\\Shared\\Drive", "BA", kFolderList);
+         winsim::SubstDrive('S', "C:\\Shared\\Drive");
+       },
+       "S:\\Apps", "C:\\Shared\\Drive\\Apps"},
+      {"a junction above that another user owns",
+       [] {
+         CreateDirectoryW(L"D:\\Real", nullptr);
+         winsim::MakeJunction("D:\\Link", "D:\\Real");
+         winsim::SetOwnerAndAccess("D:\\Link", kUser, kOpenList);
+       },
+       "D:\\Link\\Apps", "D:\\Real\\Apps"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewWorld();
+    c.make();
+    winsim::ScriptPicker({winsim::PickerKind::Folder, c.picked});
+    Outcome outcome = RunSetup(Concat({ToDestination(),
+                                       {Click(PAGE_DESTINATION, IDC_BROWSE), Click(PAGE_DESTINATION, IDC_NEXT),
+                                        Click(PAGE_DESTINATION, IDC_CANCEL)}}));
+    ExpectCleanEnd(outcome);
+    std::vector<winsim::MessageBoxRecord> boxes = winsim::MessageBoxes();
+    EXPECT_EQ(1u, boxes.size());
+    if (boxes.empty()) continue;
+    EXPECT_EQ(testing_support::DestinationQuestion(std::string(c.real) + "\n\n(" + c.picked + "\\ leads there.)"),
+              boxes[0].text);
+    EXPECT_FALSE(winsim::FolderExists(c.real));
+  }
+}
+
+// A folder that cannot be checked at all (its real path, or its drive's root, cannot be read)
+// is refused with OK alone, owned by the wizard: the Destination page stays, nothing written.
+TEST(InstallDestination, AFolderThatCannotBeChecked) {
+  struct Case {
+    const char *name;
+    std::function<void()> fail;
+  } cases[] = {
+      {"its real path", [] { winsim::FailCall("GetFinalPathNameByHandleW", 1, ERROR_ACCESS_DENIED); }},
+      {"its drive's root", [] { winsim::FailPath("CreateFileW", "D:\\", ERROR_ACCESS_DENIED); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewWorld();
+    CreateDirectoryW(L"D:\\Apps", nullptr);
+    winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps"});
+    HWND main_window = nullptr;
+    Outcome outcome = RunSetup(Concat({ToDestination(),
+                                       {Click(PAGE_DESTINATION, IDC_BROWSE), Do([&] {
+                                          main_window = State().main_window;
+                                          c.fail();
+                                        }),
+                                        Click(PAGE_DESTINATION, IDC_NEXT), Do([] {
+                                          EXPECT_TRUE(winsim::Visible(Page(PAGE_DESTINATION)));
+                                          EXPECT_EQ(RUN_IDLE, State().run_state);
+                                        }),
+                                        Click(PAGE_DESTINATION, IDC_CANCEL)}}));
+    ExpectCleanEnd(outcome);
+    std::vector<winsim::MessageBoxRecord> boxes = winsim::MessageBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(main_window, boxes[0].owner);
+    EXPECT_EQ(testing_support::UncheckableDestination("D:\\Apps\\"), boxes[0].text);
+    EXPECT_EQ(PRODUCT_NAME, boxes[0].caption);
+    EXPECT_EQ((UINT)(MB_OK | MB_ICONERROR), boxes[0].type);
+    EXPECT_FALSE(winsim::FileExists("D:\\Apps\\Zirvex.exe"));
+    EXPECT_FALSE(winsim::RegistryKeyExists(kUninstallKey));
+    EXPECT_FALSE(winsim::RegistryKeyExists("HKLM\\Software\\Tevorlyn"));
   }
 }
 
@@ -393,6 +473,19 @@ TEST(InstallDestination, AReparsePointAtTheDestination) {
        [] {
          CreateDirectoryW(L"E:\\Secret", nullptr);
          winsim::MakeFakeMountPoint("D:\\Apps", 'E', "Secret");
+       },
+       false},
+      // As long as a volume's root name, but no volume's GUID in it.
+      {"junction named with a root's length, not hex",
+       [] {
+         CreateDirectoryW(L"E:\\Secret", nullptr);
+         winsim::MakeJunctionNamed("D:\\Apps", "E:\\Secret", "\\??\\Volume{zzzzzzzz-0000-0000-0000-000000000000}\\");
+       },
+       false},
+      {"junction named with a root's length, a dash astray",
+       [] {
+         CreateDirectoryW(L"E:\\Secret", nullptr);
+         winsim::MakeJunctionNamed("D:\\Apps", "E:\\Secret", "\\??\\Volume{5e0c1a007-a51-4e0d-9b1c-000000000065}\\");
        },
        false},
       {"cloud files folder", [] { winsim::MakeCloudFolder("D:\\Apps"); }, true},

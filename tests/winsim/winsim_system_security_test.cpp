@@ -1,6 +1,7 @@
 // winsim's Administrators test: SIDs are built and freed as documented, and membership is
 // answered from the configured flag for BUILTIN\Administrators only.
 #include <gtest/gtest.h>
+#include <sddl.h>
 #include <winsim_test.h>
 
 namespace {
@@ -86,6 +87,46 @@ TEST(WinsimSecurity, InjectedFaultsFailTheCalls) {
   EXPECT_EQ(0x55, member) << "a failed call leaves the answer alone";
   EXPECT_TRUE(CheckTokenMembership(nullptr, sid, &member));
   FreeSid(sid);
+}
+
+// Entries of other kinds than allowed and denied: an object entry (with or without its GUIDs)
+// and a callback entry with its condition are kept as written, and read as the platform lays
+// them out: the type, the mask, then an object entry's flags and GUIDs before its SID.
+TEST(WinsimSecurity, ObjectAndCallbackEntries) {
+  struct Case {
+    const char *entry;
+    BYTE type;
+    DWORD sid_at;  // where the SID starts in the entry
+  } cases[] = {
+      {"(OA;;0x2;;;AU)", ACCESS_ALLOWED_OBJECT_ACE_TYPE, 12},
+      {"(OA;CI;0x100;bf967aba-0de6-11d0-a285-00aa003049e2;;AU)", ACCESS_ALLOWED_OBJECT_ACE_TYPE, 28},
+      {"(OA;;0x2;bf967aba-0de6-11d0-a285-00aa003049e2;4828cc14-1437-45bc-9b07-ad6f015e5f28;AU)",
+       ACCESS_ALLOWED_OBJECT_ACE_TYPE, 44},
+      {"(XA;OICI;0x1301bf;;;AU;(Member_of {SID(AU)}))", ACCESS_ALLOWED_CALLBACK_ACE_TYPE, 8},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.entry);
+    winsim::Reset();
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\Apps", nullptr));
+    winsim::SetSecurity("C:\\Apps", std::string("D:P") + c.entry);
+    std::string written = std::string("D:P") + c.entry;
+    EXPECT_EQ(written, winsim::FolderAccessList("C:\\Apps"));
+    EXPECT_EQ("O:BA" + written, winsim::SecurityOf("C:\\Apps")) << "read as written";
+
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(winsim::Wide(written).data(), SDDL_REVISION_1,
+                                                                     &descriptor, nullptr));
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL list = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(descriptor, &present, &list, &defaulted));
+    ACE_HEADER *header = nullptr;
+    ASSERT_TRUE(GetAce(list, 0, (LPVOID *)&header));
+    EXPECT_EQ(c.type, header->AceType);
+    const BYTE *sid = (const BYTE *)header + c.sid_at;
+    EXPECT_EQ(8 + 4u, GetLengthSid((PSID)sid)) << "S-1-5-11";
+    EXPECT_EQ(11u, sid[8]);
+    LocalFree(descriptor);
+  }
 }
 
 }  // namespace

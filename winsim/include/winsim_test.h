@@ -45,6 +45,11 @@ void AddShare(const std::string &server, const std::string &share, uint64_t free
 // letter's paths reach the share's files, GetDriveTypeW answers DRIVE_REMOTE for it, and
 // GetFinalPathNameByHandleW answers the share's "\\?\UNC\server\share\..." form.
 void MapNetworkDrive(char letter, const std::string &server, const std::string &share);
+// Makes a drive letter stand for an existing folder of another drive, as `subst` does: the
+// letter's paths reach that folder's contents and its root is the folder itself (its owner and
+// list); GetDriveTypeW answers as for the folder's volume, GetVolumePathNameW answers "S:\" for
+// the letter's paths, and GetFinalPathNameByHandleW the folder's real path ("\\?\C:\Folder\...").
+void SubstDrive(char letter, const std::string &folder);
 // The process's current folder, against which relative and rooted paths resolve.
 void SetCurrentFolder(const std::string &path);
 // Host path of a Windows path (existing components resolved case-insensitively).

@@ -106,12 +106,15 @@ size_t LoadedDataModules();
 //     "\??\Volume{...}\") onto the root of drive `letter`;
 //   MakeFakeMountPoint: a junction into the existing `folder` of drive `letter` whose
 //     substitute merely begins like a mount point's: "\??\Volume{...}\" + folder;
+//   MakeJunctionNamed: a junction to an existing folder whose substitute name is `substitute`
+//     as given, whatever it names;
 //   MakeCloudFolder: a plain folder carrying IO_REPARSE_TAG_CLOUD, which redirects nothing.
 // A file symbolic link: MakeSymbolicLink to an existing file.
 void MakeJunction(const std::string &path, const std::string &target);
 void MakeSymbolicLink(const std::string &path, const std::string &target);
 void MakeMountPoint(const std::string &path, char letter);
 void MakeFakeMountPoint(const std::string &path, char letter, const std::string &folder);
+void MakeJunctionNamed(const std::string &path, const std::string &target, const std::string &substitute);
 void MakeCloudFolder(const std::string &path);
 
 // --- COM ---------------------------------------------------------------------------------

@@ -17,11 +17,13 @@ std::string RealPath(const std::string &path) {
 }
 
 // The volume holding a real host path, and the path below its root ("\a\b", "" for the root).
-// A share is preferred to a drive letter mapped to it, as the platform answers the share.
+// A share is preferred to a drive letter mapped to it, as the platform answers the share; a
+// drive letter that stands for a folder (subst) is never the answer.
 const Volume *VolumeOf(const std::string &real, std::string *below) {
   const Volume *best = nullptr;
   size_t best_size = 0;
   for (const auto &entry : TheWorld().volumes) {
+    if (!entry.second.alias_of.empty()) continue;
     std::string root = RealPath(entry.second.host_root);
     if (root.empty() || (real != root && real.compare(0, root.size() + 1, root + "/") != 0)) continue;
     bool share = entry.first.size() > 2;

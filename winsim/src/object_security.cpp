@@ -33,6 +33,7 @@ std::string Canonical(const std::string &host, bool follow) {
 // A volume's root, or a path on none (nothing above it to inherit from).
 bool IsRoot(const std::string &canonical) {
   for (const auto &volume : TheWorld().volumes) {
+    if (!volume.second.alias_of.empty()) continue;  // a subst letter's root is a folder
     std::string root = RealPath(volume.second.host_root);
     if (canonical == root) return true;
     if (canonical.compare(0, root.size() + 1, root + "/") == 0) return false;
@@ -70,12 +71,16 @@ std::vector<Ace> Inherit(const Descriptor &parent, bool container, const std::st
     BYTE inherit = bits & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
     bool split = effective && passed_on && ((p.mask & kGenericBits) || p.sid == "S-1-3-0");
     if (effective && (split || !passed_on)) {
-      bool creator = p.sid == "S-1-3-0";
-      out.push_back(Ace{p.type, AceFlagText(INHERITED_ACE), MapGeneric(p.mask), creator ? owner : p.sid});
+      Ace own = p;
+      own.flags = AceFlagText(INHERITED_ACE);
+      own.mask = MapGeneric(p.mask);
+      if (p.sid == "S-1-3-0") own.sid = owner;
+      out.push_back(own);
     }
     if (passed_on) {
-      BYTE flags = inherit | INHERITED_ACE | (effective && !split ? 0 : INHERIT_ONLY_ACE);
-      out.push_back(Ace{p.type, AceFlagText(flags), p.mask, p.sid});
+      Ace on = p;
+      on.flags = AceFlagText(inherit | INHERITED_ACE | (effective && !split ? 0 : INHERIT_ONLY_ACE));
+      out.push_back(on);
     }
   }
   return out;

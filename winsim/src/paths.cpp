@@ -107,7 +107,8 @@ Resolved Resolve(LPCWSTR path) {
     r.error = volume.size() > 2 ? ERROR_BAD_NETPATH : ERROR_PATH_NOT_FOUND;
     return r;
   }
-  r.volume_key = volume;
+  // A drive letter standing for a folder (subst) lies on that folder's volume.
+  r.volume_key = vol->second.alias_of.empty() ? volume : vol->second.alias_of;
   std::vector<std::string> parts = SplitComponents(rest);
   for (const std::string &part : parts) {
     if (!ValidName(part)) {

@@ -74,6 +74,10 @@ void MakeFakeMountPoint(const std::string &path, char letter, const std::string 
   Link(path, HostPath(std::string(1, letter) + ":\\" + folder), IO_REPARSE_TAG_MOUNT_POINT, guid + folder);
 }
 
+void MakeJunctionNamed(const std::string &path, const std::string &target, const std::string &substitute) {
+  Link(path, HostPath(target), IO_REPARSE_TAG_MOUNT_POINT, substitute);
+}
+
 void MakeCloudFolder(const std::string &path) {
   EnsureReady();
   std::string host = HostPath(path);

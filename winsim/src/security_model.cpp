@@ -49,6 +49,12 @@ bool TakeNumber(const std::string &s, uint64_t limit, uint64_t *value) {
   return true;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
 bool TakeRights(const std::string &s, DWORD *mask) {
   static const std::pair<const char *, DWORD> kNames[] = {
       {"FA", 0x1F01FF},    {"FR", 0x120089},    {"FW", 0x120116},    {"FX", 0x1200A0},
@@ -59,8 +65,7 @@ bool TakeRights(const std::string &s, DWORD *mask) {
   if (s.size() < 3 || s.size() > 10 || (s.compare(0, 2, "0x") != 0 && s.compare(0, 2, "0X") != 0)) return false;
   DWORD value = 0;
   for (size_t i = 2; i < s.size(); ++i) {
-    char c = s[i];
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    int digit = HexDigit(s[i]);
     if (digit < 0) return false;
     value = value << 4 | (DWORD)digit;
   }
@@ -76,22 +81,74 @@ size_t SidLength(const std::string &text) {
   return n;
 }
 
+const size_t kGuidTextSize = 36;  // 8-4-4-4-12 hex digits
+
+// A GUID's text in its binary layout: Data1, Data2 and Data3 little-endian, Data4 as written.
+bool GuidBytes(const std::string &text, uint8_t out[16]) {
+  if (text.size() != kGuidTextSize) return false;
+  uint8_t in_order[16];
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (text[i] != '-') return false;
+      ++i;
+    }
+    int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+    if (high < 0 || low < 0) return false;
+    in_order[n++] = (uint8_t)(high << 4 | low);
+  }
+  static const int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (int i = 0; i < 16; ++i) out[i] = in_order[kOrder[i]];
+  return true;
+}
+
+std::string GuidText(const uint8_t *p) {
+  char text[kGuidTextSize + 1];
+  snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", p[3], p[2], p[1],
+           p[0], p[5], p[4], p[7], p[6], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15]);
+  return text;
+}
+
 bool ParseAce(const std::string &body, Ace *ace) {
+  // type;flags;rights;object guid;inherit object guid;sid[;(condition)]: the condition, which
+  // may hold semicolons itself, is all that follows the sixth field.
   std::vector<std::string> fields;
   std::string field;
   for (char c : body) {
-    if (c == ';') fields.push_back(field), field.clear();
+    if (c == ';' && fields.size() < 6) fields.push_back(field), field.clear();
     else field += c;
   }
   fields.push_back(field);
-  // type;flags;rights;object guid;inherit object guid;sid
-  if (fields.size() != 6 || !fields[3].empty() || !fields[4].empty()) return false;
+  if (fields.size() < 6) return false;
   ace->type = fields[0];
-  if (ace->type != "A" && ace->type != "D") return false;
+  bool object = ace->type == "OA", callback = ace->type == "XA";
+  if (ace->type != "A" && ace->type != "D" && !object && !callback) return false;
   if (!TakeFlags(fields[1], {"OI", "CI", "NP", "IO", "ID"}, &ace->flags)) return false;
   if (!TakeRights(fields[2], &ace->mask)) return false;
+  uint8_t guid[16];
+  for (int i = 3; i <= 4; ++i)
+    if (!fields[i].empty() && (!object || !GuidBytes(fields[i], guid))) return false;
+  ace->object_guid = fields[3];
+  ace->inherit_object_guid = fields[4];
   ace->sid = SidFromText(fields[5]);
+  // A callback entry carries its condition; no other entry has one.
+  if (callback != (fields.size() == 7)) return false;
+  if (callback) {
+    ace->condition = fields[6];
+    if (ace->condition.size() < 2 || ace->condition.front() != '(' || ace->condition.back() != ')') return false;
+  }
   return !ace->sid.empty();
+}
+
+// The end of the entry whose "(" is at `open`: its matching ")", a condition's parentheses
+// nested inside; npos when it is not closed.
+size_t EntryEnd(const std::string &text, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < text.size(); ++i) {
+    if (text[i] == '(') ++depth;
+    if (text[i] == ')' && --depth == 0) return i;
+  }
+  return std::string::npos;
 }
 
 void Put16(std::vector<uint8_t> *out, size_t at, unsigned v) {
@@ -114,21 +171,46 @@ const std::pair<const char *, BYTE> kAceFlags[] = {
 const std::pair<const char *, WORD> kControl[] = {
     {"P", SE_DACL_PROTECTED}, {"AI", SE_DACL_AUTO_INHERITED}, {"AR", SE_DACL_AUTO_INHERIT_REQ}};
 
+// Each entry's type byte: an object entry's SID follows its flags and GUIDs, a callback
+// entry's application data follows its SID.
+const std::pair<const char *, BYTE> kAceTypes[] = {
+    {"A", ACCESS_ALLOWED_ACE_TYPE},
+    {"D", ACCESS_DENIED_ACE_TYPE},
+    {"OA", ACCESS_ALLOWED_OBJECT_ACE_TYPE},
+    {"XA", ACCESS_ALLOWED_CALLBACK_ACE_TYPE},
+};
+// A conditional expression's application data begins so; winsim writes no expression behind it
+// (the condition is kept only as text) and so reads no callback entry back.
+const uint8_t kConditionSignature[4] = {'a', 'r', 't', 'x'};
+
 bool ReadAcl(const uint8_t *acl, Descriptor *d) {
-  if (acl[0] != ACL_REVISION && acl[0] != 4) return false;
+  if (acl[0] != ACL_REVISION && acl[0] != ACL_REVISION_DS) return false;
   unsigned count = Get16(acl + 4), size = Get16(acl + 2);
   size_t at = 8;
   for (unsigned i = 0; i < count; ++i) {
     const uint8_t *p = acl + at;
     unsigned ace_size = Get16(p + 2);
     if (at + ace_size > size || ace_size < 16) return false;
-    if (p[0] != ACCESS_ALLOWED_ACE_TYPE && p[0] != ACCESS_DENIED_ACE_TYPE) return false;
     Ace ace;
-    ace.type = p[0] == ACCESS_ALLOWED_ACE_TYPE ? "A" : "D";
+    for (const auto &t : kAceTypes)
+      if (p[0] == t.second && p[0] != ACCESS_ALLOWED_CALLBACK_ACE_TYPE) ace.type = t.first;
+    if (ace.type.empty()) return false;
     ace.flags = AceFlagText(p[1]);
     ace.mask = Get32(p + 4);
-    ace.sid = SidFromBytes(p + 8);
-    if (ace.sid.empty() || 8 + GetLengthSid((PSID)(p + 8)) > ace_size) return false;
+    size_t sid_at = 8;
+    if (p[0] == ACCESS_ALLOWED_OBJECT_ACE_TYPE) {
+      DWORD present = Get32(p + 8);
+      sid_at = 12;
+      for (DWORD bit : {ACE_OBJECT_TYPE_PRESENT, ACE_INHERITED_OBJECT_TYPE_PRESENT}) {
+        if (!(present & bit)) continue;
+        if (sid_at + 16 > ace_size) return false;
+        (bit == ACE_OBJECT_TYPE_PRESENT ? ace.object_guid : ace.inherit_object_guid) = GuidText(p + sid_at);
+        sid_at += 16;
+      }
+      if (sid_at + 8 > ace_size) return false;
+    }
+    ace.sid = SidFromBytes(p + sid_at);
+    if (ace.sid.empty() || sid_at + GetLengthSid((PSID)(p + sid_at)) > ace_size) return false;
     d->aces.push_back(ace);
     at += ace_size;
   }
@@ -190,7 +272,7 @@ bool ParseSddl(const std::string &whole, Descriptor *d) {
   size_t i = open;
   while (i != std::string::npos && i < text.size()) {
     if (text[i] != '(') return false;
-    size_t close = text.find(')', i);
+    size_t close = EntryEnd(text, i);
     if (close == std::string::npos) return false;
     Ace ace;
     if (!ParseAce(text.substr(i + 1, close - i - 1), &ace)) return false;
@@ -205,7 +287,8 @@ std::string RenderDacl(const Descriptor &d) {
   for (const Ace &ace : d.aces) {
     char mask[16];
     snprintf(mask, sizeof mask, "0x%x", (unsigned)ace.mask);
-    out += "(" + ace.type + ";" + ace.flags + ";" + mask + ";;;" + SidText(ace.sid) + ")";
+    out += "(" + ace.type + ";" + ace.flags + ";" + mask + ";" + ace.object_guid + ";" + ace.inherit_object_guid + ";" +
+           SidText(ace.sid) + (ace.condition.empty() ? "" : ";" + ace.condition) + ")";
   }
   return out;
 }
@@ -266,14 +349,29 @@ std::vector<uint8_t> SelfRelative(const Descriptor &d) {
     out.resize(acl + 8, 0);
     out[acl] = ACL_REVISION;
     for (const Ace &ace : d.aces) {
+      std::vector<uint8_t> body;  // what follows the header and the mask
+      if (ace.type == "OA") {
+        out[acl] = ACL_REVISION_DS;
+        DWORD present = (ace.object_guid.empty() ? 0 : ACE_OBJECT_TYPE_PRESENT) |
+                        (ace.inherit_object_guid.empty() ? 0 : ACE_INHERITED_OBJECT_TYPE_PRESENT);
+        body.resize(4, 0);
+        Put32(&body, 0, present);
+        for (const std::string *guid : {&ace.object_guid, &ace.inherit_object_guid}) {
+          uint8_t bytes[16];
+          if (GuidBytes(*guid, bytes)) body.insert(body.end(), bytes, bytes + 16);
+        }
+      }
       std::vector<uint8_t> sid = SidBytes(ace.sid);
+      body.insert(body.end(), sid.begin(), sid.end());
+      if (ace.type == "XA") body.insert(body.end(), kConditionSignature, kConditionSignature + 4);
       size_t at = out.size();
-      out.resize(at + 8 + sid.size(), 0);
-      out[at] = ace.type == "A" ? ACCESS_ALLOWED_ACE_TYPE : ACCESS_DENIED_ACE_TYPE;
+      out.resize(at + 8 + body.size(), 0);
+      for (const auto &t : kAceTypes)
+        if (ace.type == t.first) out[at] = t.second;
       out[at + 1] = AceFlagBits(ace.flags);
-      Put16(&out, at + 2, (unsigned)(8 + sid.size()));
+      Put16(&out, at + 2, (unsigned)(8 + body.size()));
       Put32(&out, at + 4, ace.mask);
-      memcpy(out.data() + at + 8, sid.data(), sid.size());
+      memcpy(out.data() + at + 8, body.data(), body.size());
     }
     Put16(&out, acl + 2, (unsigned)(out.size() - acl));
     Put16(&out, acl + 4, (unsigned)d.aces.size());

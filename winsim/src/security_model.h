@@ -8,10 +8,12 @@
 namespace winsim {
 
 struct Ace {
-  std::string type;   // "A" allowed, "D" denied
+  std::string type;   // "A" allowed, "D" denied, "OA" allowed for an object, "XA" allowed on a condition
   std::string flags;  // in the order OI, CI, NP, IO, ID
   DWORD mask = 0;
   std::string sid;    // "S-1-..."
+  std::string object_guid, inherit_object_guid;  // "OA": GUIDs as text, "" when absent
+  std::string condition;  // "XA": its conditional expression as written, parentheses included
 };
 
 struct Descriptor {

@@ -25,6 +25,8 @@ struct Volume {
   uint64_t free_bytes = 0;
   std::string name;        // "C:" or "\\server\share" as the test spelled it
   UINT drive_type = 3;     // DRIVE_FIXED; DRIVE_REMOTE for a share or a drive mapped to one
+  std::string alias_of;    // a drive letter standing for a folder (subst): the key of the volume
+                           // that folder lies on; "" for a volume of its own
 };
 
 struct World {

@@ -1,6 +1,6 @@
 /// \file
 /// The simulated world: sandbox creation and removal, Reset, call counting and faults.
-#include "sim.h"
+#include "paths.h"
 
 #include <winsim_test.h>
 
@@ -75,7 +75,7 @@ void AddDrive(char letter, uint64_t free_bytes) {
   std::string key = Lower(std::string(1, letter) + ":");
   std::string root = w.sandbox + "/drive_" + Lower(std::string(1, letter));
   mkdir(root.c_str(), 0755);
-  w.volumes[key] = Volume{root, free_bytes, std::string(1, (char)(letter & ~0x20)) + ":", DRIVE_FIXED};
+  w.volumes[key] = Volume{root, free_bytes, std::string(1, (char)(letter & ~0x20)) + ":", DRIVE_FIXED, ""};
 }
 
 void SetFreeSpace(char letter, uint64_t free_bytes) {
@@ -91,7 +91,7 @@ void AddShare(const std::string &server, const std::string &share, uint64_t free
   root += "/" + Lower(share);
   mkdir(root.c_str(), 0755);
   w.volumes["\\\\" + Lower(server) + "\\" + Lower(share)] =
-      Volume{root, free_bytes, "\\\\" + server + "\\" + share, DRIVE_REMOTE};
+      Volume{root, free_bytes, "\\\\" + server + "\\" + share, DRIVE_REMOTE, ""};
 }
 
 void MapNetworkDrive(char letter, const std::string &server, const std::string &share) {
@@ -101,7 +101,17 @@ void MapNetworkDrive(char letter, const std::string &server, const std::string &
   if (!w.volumes.count(key)) AddShare(server, share, 100ull << 30);
   const Volume &unc = w.volumes[key];
   w.volumes[Lower(std::string(1, letter) + ":")] =
-      Volume{unc.host_root, unc.free_bytes, std::string(1, (char)(letter & ~0x20)) + ":", DRIVE_REMOTE};
+      Volume{unc.host_root, unc.free_bytes, std::string(1, (char)(letter & ~0x20)) + ":", DRIVE_REMOTE, ""};
+}
+
+void SubstDrive(char letter, const std::string &folder) {
+  EnsureReady();
+  World &w = TheWorld();
+  Resolved r = Resolve(Wide(folder).data());
+  if (r.error || !r.is_dir) abort();  // a fixture that names no folder is a mistake of the test
+  // Its free space and kind are the real volume's (Resolve answers that volume for its paths).
+  w.volumes[Lower(std::string(1, letter) + ":")] =
+      Volume{r.host, 0, std::string(1, (char)(letter & ~0x20)) + ":", w.volumes[r.volume_key].drive_type, r.volume_key};
 }
 
 void SetCurrentFolder(const std::string &path) {

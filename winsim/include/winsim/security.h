@@ -83,6 +83,7 @@ typedef struct _SID {
 // An access list: its header, then AceCount entries, each led by an ACE_HEADER whose AceSize
 // steps to the next.
 #define ACL_REVISION 2
+#define ACL_REVISION_DS 4  // an access list that holds object entries
 typedef struct _ACL {
   BYTE AclRevision;
   BYTE Sbz1;
@@ -99,6 +100,11 @@ typedef struct _ACE_HEADER {
 
 #define ACCESS_ALLOWED_ACE_TYPE 0x0
 #define ACCESS_DENIED_ACE_TYPE 0x1
+#define ACCESS_ALLOWED_OBJECT_ACE_TYPE 0x5
+#define ACCESS_ALLOWED_CALLBACK_ACE_TYPE 0x9
+// An object entry's Flags: which of its two GUIDs follow before its SID.
+#define ACE_OBJECT_TYPE_PRESENT 0x1
+#define ACE_INHERITED_OBJECT_TYPE_PRESENT 0x2
 #define OBJECT_INHERIT_ACE 0x1
 #define CONTAINER_INHERIT_ACE 0x2
 #define NO_PROPAGATE_INHERIT_ACE 0x4

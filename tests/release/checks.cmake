@@ -18,6 +18,11 @@ add_test(NAME release_pe
                  --image ${TEVORLYN_PAYLOAD_DIR}/image.bin
                  $<TARGET_FILE:TevorlynSetup> ${TEVORLYN_PAYLOAD_DIR}/payload.bin)
 
+# The import rule itself, on small images made for it: a forwarder out of ADVAPI32 (the stack
+# guard's old seed among them) or a DLL that is not a KnownDLL is refused by name.
+add_test(NAME release_import_rule
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/import_check_cases.py)
+
 # No C runtime start-up: nothing in the link may need it to run (static constructors, TLS).
 # The installer and the uninstaller (the pack's, or the twin's 64-bit one).
 if(TEVORLYN_BUILD STREQUAL "win32")

@@ -23,15 +23,18 @@ set(TEVORLYN_SIZE_COMPILE -ffunction-sections -fdata-sections -fno-asynchronous-
     -fno-unwind-tables -fno-threadsafe-statics -fno-ident)
 set(TEVORLYN_SIZE_LINK -s -Wl,--gc-sections)
 
-# No C runtime: the installer and the uninstaller call only Win32, so each starts at an entry
-# point of its own (runtime/process_entry.cpp, uninstall/win_main.cpp) instead of the MinGW
-# start-up, which would bring its own initialisation, imports from msvcrt and unwind tables, and
-# would run before the entry could restrict the DLL search. The handful of C library functions
-# the compiler and liblzma still call come from runtime/mem_functions.cpp, the stack protector's
-# guard and its seed from runtime/stack_protector.cpp; libgcc stays for the stack probe and the
-# 64-bit arithmetic helpers of the 32-bit build.
+# No C runtime: the installer, the uninstaller and the pack's programs call only Win32, so each
+# starts at an entry point of its own (runtime/process_entry.cpp, uninstall/win_main.cpp) instead
+# of the MinGW start-up, which would bring its own initialisation, imports from msvcrt and unwind
+# tables, would run before the entry could restrict the DLL search, and would seed the stack
+# guard through a crypto import that the loader resolves from the program's folder. The handful
+# of C library functions the compiler and liblzma still call come from runtime/mem_functions.cpp,
+# the stack protector's guard and its seed from runtime/stack_protector.cpp; libgcc stays for the
+# stack probe and the 64-bit arithmetic helpers of the 32-bit build.
 set(TEVORLYN_NO_CRT_COMMON ${PROJECT_SOURCE_DIR}/runtime/mem_functions.cpp ${PROJECT_SOURCE_DIR}/runtime/stack_protector.cpp)
-set(TEVORLYN_NO_CRT_SOURCES runtime/process_entry.cpp ${TEVORLYN_NO_CRT_COMMON})
+# The entry of the images whose code starts at WinMain (the installer, the pack's programs).
+set(TEVORLYN_NO_CRT_ENTRY ${PROJECT_SOURCE_DIR}/runtime/process_entry.cpp)
+set(TEVORLYN_NO_CRT_SOURCES ${TEVORLYN_NO_CRT_ENTRY} ${TEVORLYN_NO_CRT_COMMON})
 # tevorlyn_no_crt_link(out entry): the link options of an image that starts at the C function
 # `entry`, without the C runtime.
 function(tevorlyn_no_crt_link out entry)
@@ -40,7 +43,7 @@ function(tevorlyn_no_crt_link out entry)
   endif()
   set(${out} -nostartfiles -nodefaultlibs -Wl,-e,${entry} PARENT_SCOPE)
 endfunction()
-tevorlyn_no_crt_link(TEVORLYN_NO_CRT_LINK SetupProcessEntry)
+tevorlyn_no_crt_link(TEVORLYN_NO_CRT_LINK WinMainProcessEntry)
 
 # Hardening: ASLR and DEP. ASLR needs base relocations, which ld drops from executables
 # unless told to keep them; the 64-bit twin also takes the high-entropy address space.
@@ -55,10 +58,9 @@ if(TEVORLYN_BUILD STREQUAL "win32")
 else()
   list(APPEND TEVORLYN_HARDEN_LINK -Wl,--high-entropy-va)
 endif()
-# A canary below the local arrays of every function that has them, checked on return. Images
-# without a C runtime bring the guard and the failure routine themselves
-# (runtime/stack_protector.cpp); the others link GCC's libssp, which seeds its guard from the
-# system's random source before main.
+# A canary below the local arrays of every function that has them, checked on return. The images
+# that ship bring the guard and the failure routine themselves (runtime/stack_protector.cpp); only
+# the Windows builds of the tests, which keep the C runtime, link GCC's libssp.
 set(TEVORLYN_STACK_PROTECTOR -fstack-protector-strong)
 set(TEVORLYN_WINDOWS_COMPILE ${TEVORLYN_WARNINGS} ${TEVORLYN_PRODUCT_FLAGS} -Os ${TEVORLYN_REPRO_COMPILE}
     ${TEVORLYN_SIZE_COMPILE} ${TEVORLYN_STACK_PROTECTOR})

@@ -19,7 +19,7 @@ const wchar_t kAppName[] = TEVORLYN_WIDE(TEVORLYN_APP_NAME);
 const wchar_t kClassPrefix[] = L"TevorlynAppPack.";
 const wchar_t kVersion[] = L"" PRODUCT_VERSION_SHORT;
 
-// Built once in wWinMain; WM_PAINT only draws it.
+// Built once in WinMain; WM_PAINT only draws it.
 wchar_t g_text[2 * MAX_PATH + 128];
 
 void Append(wchar_t* out, size_t capacity, const wchar_t* text) {
@@ -70,7 +70,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+// Called by the entry without the C runtime (runtime/process_entry.cpp), which passes the command
+// line in the ANSI form; the program reads it in UTF-16 itself.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   // Started through verbs and file types, with a document's folder as the current folder: later
   // DLL loads come from System32 only, never from there. Where Vista and 7 lack the call's
   // update the program still runs, with at least the current folder out of the search; its own

@@ -3,9 +3,12 @@
 
 # Small static GUI programs whose bytes depend only on the sources: no PE timestamp,
 # no symbols, no build paths; hardened as the installer is (TEVORLYN_HARDEN_LINK), and signed
-# as it is when the build is given a certificate (TEVORLYN_SIGN_ARGS).
-function(tevorlyn_pack_program target output_name)
-  add_executable(${target} WIN32 ${ARGN})
+# as it is when the build is given a certificate (TEVORLYN_SIGN_ARGS). Like the installer they
+# start at `entry` without the C runtime and bring their own stack guard and its seed
+# (TEVORLYN_NO_CRT_COMMON): nothing runs before the entry, and no crypto import is bound. The
+# caller names the libraries, kernel32 and libgcc last.
+function(tevorlyn_pack_program target output_name entry)
+  add_executable(${target} WIN32 ${ARGN} ${TEVORLYN_NO_CRT_COMMON})
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${output_name}
     # $<1:...> keeps multi-config generators from adding a per-configuration folder.
@@ -13,10 +16,10 @@ function(tevorlyn_pack_program target output_name)
   target_compile_options(${target} PRIVATE
     -Os -fno-exceptions -fno-rtti -municode -Wall -Wextra -Werror ${TEVORLYN_STACK_PROTECTOR}
     -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
-  # The stack protector's flag at the link brings libssp; the map beside the program lets the
-  # release checks find the guard.
+  # The map beside the program lets the release checks find the guard and its seed.
+  tevorlyn_no_crt_link(no_crt_link ${entry})
   target_link_options(${target} PRIVATE
-    -static -mwindows -municode -s -Wl,--no-insert-timestamp ${TEVORLYN_HARDEN_LINK} ${TEVORLYN_STACK_PROTECTOR}
+    -static -mwindows -municode -s -Wl,--no-insert-timestamp ${TEVORLYN_HARDEN_LINK} ${no_crt_link}
     -Wl,-Map=${CMAKE_CURRENT_BINARY_DIR}/${output_name}.map)
   target_link_libraries(${target} PRIVATE shell32)
   if(TEVORLYN_SIGN_ARGS)
@@ -41,14 +44,11 @@ function(tevorlyn_uninstaller target)
             ${PROJECT_SOURCE_DIR}/resources/app.ico ${PROJECT_SOURCE_DIR}/common/product.h
     COMMENT "windres ${res}"
     VERBATIM)
-  tevorlyn_pack_program(${target} uninstall ${TEVORLYN_UNINSTALL_SOURCES}
-                        ${PROJECT_SOURCE_DIR}/uninstall/win_main.cpp ${TEVORLYN_NO_CRT_COMMON} ${res})
+  # Its own entry seeds the stack guard, so nothing runs before RunUninstaller restricts the DLL
+  # search.
+  tevorlyn_pack_program(${target} uninstall UninstallProcessEntry ${TEVORLYN_UNINSTALL_SOURCES}
+                        ${PROJECT_SOURCE_DIR}/uninstall/win_main.cpp ${res})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  # Without the C runtime, as the installer: it starts at its own entry, which seeds the stack
-  # guard, so nothing runs before RunUninstaller restricts the DLL search. The libraries are
-  # named in full (the default ones are not linked), libgcc last.
-  tevorlyn_no_crt_link(no_crt_link UninstallProcessEntry)
-  target_link_options(${target} PRIVATE ${no_crt_link})
   target_link_libraries(${target} PRIVATE advapi32 user32 ole32 uuid kernel32 gcc)
   # Each function in a section of its own, so that the link keeps only what is reached: it reads
   # links through the shell's link object, and of libuuid's GUIDs only the few it names are kept

@@ -1,6 +1,7 @@
 /// \file
-/// The Windows builds' process entry: no C runtime start-up at all. It gathers WinMain's
-/// arguments from the system and ends the process with WinMain's result.
+/// The process entry of the images whose code starts at WinMain (the installer, the pack's
+/// programs): no C runtime start-up at all. It gathers WinMain's arguments from the system and
+/// ends the process with WinMain's result.
 #include <windows.h>
 
 #include "runtime/process_entry.h"
@@ -19,7 +20,7 @@ static LPSTR SkipProgramName(LPSTR line) {
   return line;
 }
 
-PROCESS_ENTRY SetupProcessEntry(void) {
+PROCESS_ENTRY WinMainProcessEntry(void) {
   SeedStackGuard();
   STARTUPINFOW startup;
   startup.cb = sizeof startup;

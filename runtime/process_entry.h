@@ -1,6 +1,6 @@
 /// \file
-/// What the Windows images without a C runtime (the installer and the uninstaller) share at
-/// their entry point: the shape of the entry and the stack protector's seed.
+/// What the Windows images without a C runtime (the installer, the uninstaller, the pack's
+/// programs) share at their entry point: the shape of the entry and the stack protector's seed.
 #pragma once
 #include <windows.h>
 
@@ -12,5 +12,5 @@
 #define PROCESS_ENTRY extern "C" __attribute__((noreturn, force_align_arg_pointer, no_stack_protector)) void __cdecl
 
 // A random value for the stack protector's guard: the entry calls it first, before any
-// protected function runs (common/stack_protector.cpp).
+// protected function runs (runtime/stack_protector.cpp).
 void SeedStackGuard(void);

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Checks a built installer, or one of the programs it installs, from outside: PE32 for i386 (or
 PE32+ for x86-64 with --twin), GUI subsystem 6.0, no time stamps, ASLR and DEP (with the
-relocations ASLR needs), for PE32 no SEH handlers (NO_SEH, no handler table), imports from
-system libraries only with the DLL search restricted through KERNEL32, no build paths in the
+relocations ASLR needs), for PE32 no SEH handlers (NO_SEH, no handler table), imports that the
+loader binds from System32 only (KnownDLLs, comctl32 through the manifest, no function forwarded
+out of them) with the DLL search restricted through KERNEL32, no build paths in the
 file or the unpacked payload, an Authenticode certificate table with --signed (none without),
 and RCDATA 102 holding exactly the payload the build made. Without a payload the file is one of
 the pack's programs or the uninstaller: --inside names the payload image that must hold it
-byte for byte, as the installer writes it. With --no-crt the image starts without the C runtime
-(the installer, the uninstaller): no C runtime DLL among its imports, and no crypto import but
-the one its own entry seeds the stack guard with."""
+byte for byte, as the installer writes it. With --no-crt the image starts without the C
+runtime: no C runtime DLL among its imports."""
 import argparse
 import os
 import re
@@ -16,6 +16,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib", "python"))
+from known_dlls import SIDE_BY_SIDE_DLLS, refused_imports  # noqa: E402
 from pe_file import PeFile  # noqa: E402
 
 IMAGE_FILE_MACHINE_I386 = 0x14C
@@ -37,17 +38,8 @@ IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT = 13
 WIN_CERT_REVISION_2_0 = 0x0200
 WIN_CERT_TYPE_PKCS_SIGNED_DATA = 0x0002
 
-# The system's own libraries (msvcrt is the system's C runtime); never the toolchain's
-# libstdc++, libgcc or winpthread DLLs, which a static build must not need.
-ALLOWED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
-                "comctl32.dll", "msvcrt.dll"}
 # The C runtime in each of its forms: the system's, the compilers' versioned ones, the universal one.
 CRT_DLL = re.compile(r"^(msvcrt\w*|msvcr\d+\w*|ucrtbase\w*|vcruntime\d+\w*|api-ms-win-crt-[\w-]+)\.dll$")
-# RtlGenRandom, which ADVAPI32 exports under this name: the stack guard's seed.
-SEED_IMPORT = "SystemFunction036"
-# The crypto libraries, and ADVAPI32's crypto functions (the CryptoAPI, the SystemFunction family).
-CRYPTO_DLLS = {"bcrypt.dll", "crypt32.dll", "ncrypt.dll", "cryptbase.dll", "rsaenh.dll"}
-CRYPTO_FUNCTION = re.compile(r"^(Crypt|SystemFunction)")
 
 
 def path_forms(path):
@@ -85,7 +77,9 @@ def main():
     payload = open(args.payload, "rb").read() if args.payload else None
     machine, magic = (IMAGE_FILE_MACHINE_AMD64, 0x20B) if args.twin else (IMAGE_FILE_MACHINE_I386, 0x10B)
     rcdata = [data for rtype, name, _, data in pe.resources() if rtype == 10 and name == 102]
-    imports = dict((dll.lower(), functions) for dll, functions in pe.imported_functions())
+    imported = pe.imported_functions()
+    imports = dict((dll.lower(), functions) for dll, functions in imported)
+    refused = refused_imports(imported)
     wanted_flags = IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE | IMAGE_DLLCHARACTERISTICS_NX_COMPAT
     if args.twin:
         wanted_flags |= IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA
@@ -110,8 +104,11 @@ def main():
         ("no PE time stamp", pe.timestamp == 0),
         ("no resource directory time stamps", not any(pe.resource_timestamps())),
         ("no debug directory", pe.directory(IMAGE_DIRECTORY_ENTRY_DEBUG) == (0, 0)),
-        ("imports only from %s (are %s)" % (", ".join(sorted(ALLOWED_DLLS)), ", ".join(sorted(imports))),
-         set(imports) <= ALLOWED_DLLS),
+        # The loader binds these before the entry runs, searching the program's folder first for
+        # anything else: a DLL dropped beside a downloaded installer would run in it.
+        ("imports only KnownDLLs and %s, no function forwarded out of them (are %s)%s"
+         % (", ".join(sorted(SIDE_BY_SIDE_DLLS)), ", ".join(sorted(imports)),
+            "".join("; FOUND " + x for x in refused)), not refused),
         ("nothing delay-loaded", pe.directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT) == (0, 0)),
         # Looked up by name at start, so systems that lack it can still load the installer.
         ("SetDefaultDllDirectories looked up with GetProcAddress, not imported",
@@ -127,14 +124,7 @@ def main():
                        pe.directory(IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG) == (0, 0)))
     if args.no_crt:
         crt = sorted(dll for dll in imports if CRT_DLL.match(dll))
-        crypto = sorted(dll for dll in imports if dll in CRYPTO_DLLS)
-        crypto += sorted("%s!%s" % (dll, name) for dll, names in imports.items() if dll not in CRYPTO_DLLS
-                         for name in names if CRYPTO_FUNCTION.match(name) and name != SEED_IMPORT)
-        checks += [
-            ("no C runtime DLL imported%s" % "".join("; FOUND " + x for x in crt), not crt),
-            ("no crypto import but advapi32.dll!%s, the stack guard's seed%s"
-             % (SEED_IMPORT, "".join("; FOUND " + x for x in crypto)), not crypto),
-        ]
+        checks.append(("no C runtime DLL imported%s" % "".join("; FOUND " + x for x in crt), not crt))
     if payload is not None:
         checks += [
             ("one RCDATA 102", len(rcdata) == 1),

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The installer and the uninstaller start at entry points of their own, without the C
-runtime's start-up, so nothing would run static constructors or destructors, thread-local
-initialisers or TLS callbacks: a global with a dynamic initialiser would silently stay unset.
-Reads an image's linker map and fails on any such section that the link kept, naming the
-object it comes from.
+"""The installer, the uninstaller and the pack's programs start at entry points of their own,
+without the C runtime's start-up, so nothing would run static constructors or destructors,
+thread-local initialisers or TLS callbacks: a global with a dynamic initialiser would silently
+stay unset. Reads an image's linker map and fails on any such section that the link kept,
+naming the object it comes from.
 
     check_startup_free.py MAP
 """

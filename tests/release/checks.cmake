@@ -18,8 +18,14 @@ add_test(NAME release_pe
                  --image ${TEVORLYN_PAYLOAD_DIR}/image.bin
                  $<TARGET_FILE:TevorlynSetup> ${TEVORLYN_PAYLOAD_DIR}/payload.bin)
 
+# The import rule itself, on small images made for it: a forwarder out of ADVAPI32 (the stack
+# guard's old seed among them) or a DLL that is not a KnownDLL is refused by name.
+add_test(NAME release_import_rule
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/import_check_cases.py)
+
 # No C runtime start-up: nothing in the link may need it to run (static constructors, TLS).
-# The installer and the uninstaller (the pack's, or the twin's 64-bit one).
+# The installer and the uninstaller (the pack's, or the twin's 64-bit one); the pack's programs
+# below.
 if(TEVORLYN_BUILD STREQUAL "win32")
   set(uninstaller_target pack_uninstall)
 else()
@@ -34,28 +40,27 @@ add_test(NAME release_startup_free_uninstall
 
 if(TEVORLYN_BUILD STREQUAL "win32")
   # Payload entries 1 to 9, the eight programs and the uninstaller, as the payload holds them:
-  # hardened, the DLL search restricted, signed when the release is; the uninstaller, like the
-  # installer, without the C runtime.
+  # hardened, the DLL search restricted, signed when the release is, and like the installer
+  # without the C runtime.
   foreach(program_target IN LISTS TEVORLYN_PACK_TARGETS)
-    set(no_crt_args)
-    if(program_target STREQUAL uninstaller_target)
-      set(no_crt_args --no-crt)
-    endif()
     add_test(NAME release_pe_${program_target}
              COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_release.py ${release_flags}
-                     ${no_crt_args} --inside ${TEVORLYN_PAYLOAD_DIR}/image.bin $<TARGET_FILE:${program_target}>)
+                     --no-crt --inside ${TEVORLYN_PAYLOAD_DIR}/image.bin $<TARGET_FILE:${program_target}>)
+    if(NOT program_target STREQUAL uninstaller_target)
+      add_test(NAME release_startup_free_${program_target}
+               COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_startup_free.py
+                       $<TARGET_FILE_DIR:${program_target}>/$<TARGET_FILE_BASE_NAME:${program_target}>.map)
+    endif()
   endforeach()
 
   # Every 32-bit image has stack-protected code: the installer, liblzma's code in it included,
-  # and payload entries 1 to 9. The installer and the uninstaller, without a C runtime, seed the
-  # guard themselves as their entry point's first call.
+  # and payload entries 1 to 9. Without a C runtime, each seeds the guard itself as its entry
+  # point's first call.
   set(protected_images TevorlynSetup ${TEVORLYN_PACK_TARGETS})
   foreach(image_target IN LISTS protected_images)
-    set(library_args)
+    set(library_args --seeded)
     if(image_target STREQUAL "TevorlynSetup")
-      set(library_args --library liblzma.a --seeded)
-    elseif(image_target STREQUAL uninstaller_target)
-      set(library_args --seeded)
+      list(APPEND library_args --library liblzma.a)
     endif()
     add_test(NAME release_stack_protector_${image_target}
              COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/release/check_stack_protector.py ${library_args}

@@ -34,17 +34,35 @@ static HANDLE HoldFolder(LPCWSTR path) {
 }
 
 // A folder of its own (a mount point of a volume's root counts: it is that volume's root), not
-// a file, a junction or a symbolic link; and, for an administrators-only destination, one the
-// trust rule still accepts.
-static BOOL IsSoundFolder(HoldWalk *walk, HANDLE folder, BOOL destination) {
+// a file, a junction or a symbolic link.
+static BOOL IsOwnFolder(HANDLE folder, SetupScratch *scratch) {
   FILE_ATTRIBUTE_TAG_INFO tag;
   if (!GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &tag, sizeof tag) ||
       !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return FALSE;
-  if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(tag.ReparseTag) &&
-      !IsVolumeMountPoint(folder, &walk->state->scratch))
-    return FALSE;
+  return !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsReparseTagNameSurrogate(tag.ReparseTag) ||
+         IsVolumeMountPoint(folder, scratch);
+}
+
+// A folder of its own and, for an administrators-only destination, one the trust rule still
+// accepts.
+static BOOL IsSoundFolder(HoldWalk *walk, HANDLE folder, BOOL destination) {
+  if (!IsOwnFolder(folder, &walk->state->scratch)) return FALSE;
   return !walk->state->judged.trusted || FolderIsTrusted(&walk->trust, folder, destination);
+}
+
+// The destination as it was given, where it is there: a junction or symbolic link there is
+// refused, whatever it leads to; a mount point is its volume's root.
+static BOOL GivenFolderIsOwn(SetupState *state) {
+  WCHAR given[SETUP_PATH_UNITS];
+  if (!CopyText(given, SETUP_PATH_UNITS, state->install_dir)) return FALSE;
+  int end = lstrlenW(given);
+  if (end > 3 && IsPathSeparator(given[end - 1])) given[end - 1] = 0;  // the folder, not a name in it
+  HANDLE folder = HoldFolder(given);
+  if (folder == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+  BOOL own = IsOwnFolder(folder, &state->scratch);
+  CloseHandle(folder);
+  return own;
 }
 
 // One folder of the chain, its parent held: opened, or made and then opened, and looked at.
@@ -113,7 +131,7 @@ static HANDLE HoldChain(HoldWalk *walk) {
 
 BOOL HoldDestination(SetupState *state) {
   if (state->destination) return TRUE;
-  if (!state->judged.judged) return FALSE;
+  if (!state->judged.judged || !GivenFolderIsOwn(state)) return FALSE;
   HoldWalk walk;
   walk.state = state;
   walk.made.nLength = sizeof walk.made;

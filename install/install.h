@@ -59,8 +59,6 @@ BOOL LinkIsTrusted(TrustContext *context, HANDLE link, BOOL destination);
 void JudgeDestination(SetupState *state);
 // The same walk, into *judged, for the path given (with its trailing separator).
 void JudgeFolderChain(LPCWSTR path, JudgedDestination *judged);
-// Where an existing folder really lies: opened following every junction, link and mount point.
-BOOL RealFolderPath(LPCWSTR folder_path, LPWSTR real, DWORD units);
 // A volume mount point whose target is exactly a volume's root ("\\??\Volume{GUID}\").
 BOOL IsVolumeMountPoint(HANDLE folder, SetupScratch *scratch);
 

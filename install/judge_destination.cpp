@@ -92,13 +92,23 @@ static void WalkChain(TrustContext *context, SetupScratch *scratch, LPWSTR path,
   }
 }
 
-// The real path of the deepest folder found (opened again, this time following what it is),
-// and behind it the part of the path still to be made.
-static BOOL RealPath(LPWSTR path, const ChainWalk *walk, LPWSTR real, DWORD units) {
+// The real path and identity of the folder a path leads to: opened following what it is, as
+// the folder held later is (a mount point is the root of its volume).
+static BOOL RealFolder(LPCWSTR folder_path, LPWSTR real, DWORD units, BY_HANDLE_FILE_INFORMATION *info) {
+  HANDLE folder = OpenFolder(folder_path, 0);
+  if (folder == INVALID_HANDLE_VALUE) return FALSE;
+  BOOL found = FinalPath(folder, real, units) && GetFileInformationByHandle(folder, info);
+  CloseHandle(folder);
+  return found;
+}
+
+// The real path of the deepest folder found, and behind it the part of the path still to be
+// made; the deepest folder's identity in *info.
+static BOOL RealPath(LPWSTR path, const ChainWalk *walk, LPWSTR real, DWORD units, BY_HANDLE_FILE_INFORMATION *info) {
   if (!walk->deepest) return FALSE;
   WCHAR kept = path[walk->deepest_name];
   path[walk->deepest_name] = 0;
-  BOOL found = RealFolderPath(path, real, units);
+  BOOL found = RealFolder(path, real, units, info);
   path[walk->deepest_name] = kept;
   if (!found || !AppendText(real, units, L"\\") || !AppendText(real, units, path + walk->deepest_units))
     return FALSE;
@@ -107,14 +117,6 @@ static BOOL RealPath(LPWSTR path, const ChainWalk *walk, LPWSTR real, DWORD unit
     if (real[i] == L'/') real[i] = L'\\';
   if (end > 0 && IsPathSeparator(real[end - 1])) real[end - 1] = 0;
   return TRUE;
-}
-
-BOOL RealFolderPath(LPCWSTR folder_path, LPWSTR real, DWORD units) {
-  HANDLE folder = OpenFolder(folder_path, 0);
-  if (folder == INVALID_HANDLE_VALUE) return FALSE;
-  BOOL found = FinalPath(folder, real, units);
-  CloseHandle(folder);
-  return found;
 }
 
 // Whether `given` (with its trailing separator) names the folder as its real path does, either
@@ -136,11 +138,11 @@ void JudgeFolderChain(LPCWSTR path, JudgedDestination *judged) {
   BOOL known_user = OpenTrustContext(&context);
   ChainWalk walk;
   WalkChain(&context, &scratch, walked, &walk);
-  judged->judged = RealPath(walked, &walk, judged->final_path, SETUP_PATH_UNITS);
+  BY_HANDLE_FILE_INFORMATION info;
+  judged->judged = RealPath(walked, &walk, judged->final_path, SETUP_PATH_UNITS, &info);
   judged->trusted = known_user && walk.trusted && judged->judged;
   judged->remote = !IsLocalDrivePath(judged->final_path);
-  BY_HANDLE_FILE_INFORMATION info;
-  if (walk.deepest && walk.deepest_units == lstrlenW(walked) && GetFileInformationByHandle(walk.deepest, &info)) {
+  if (judged->judged && walk.deepest_units == lstrlenW(walked)) {
     judged->existed = TRUE;
     judged->volume_serial = info.dwVolumeSerialNumber;
     judged->index_high = info.nFileIndexHigh;

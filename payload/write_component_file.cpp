@@ -50,9 +50,9 @@ static BOOL TargetName(HANDLE file, const FilePlacement *place, LPWSTR target) {
   if (length <= 0) return FALSE;
   real[length] = 0;
   if (place && place->real_path && lstrcmpiW(real, place->real_path) != 0) return FALSE;
-  // What stands at the name now: only what creating the file would replace.
+  // What stands at the name now: only what creating the file would replace; nothing unseen.
   DWORD there = GetFileAttributesW(real);
-  if (there != INVALID_FILE_ATTRIBUTES && (there & kRefused)) return FALSE;
+  if (there == INVALID_FILE_ATTRIBUTES ? GetLastError() != ERROR_FILE_NOT_FOUND : (there & kRefused) != 0) return FALSE;
   LPCWSTR prefix = L"\\??\\";
   if (real[0] == L'\\' && real[1] == L'\\') {
     prefix = L"\\??\\UNC";  // "\\server\share\a" keeps one of its leading separators

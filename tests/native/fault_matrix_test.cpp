@@ -34,6 +34,8 @@ enum class Reaction {
   kPickLost,        // the picked folder is not taken: the installation goes to the recorded one
   kNothing,         // the result is not looked at: the installation succeeds as before
   kItemFails,       // this item's line is followed by "ERROR: Write failed."
+  kFolderLost,      // the destination was made but could not be held: it is not the installer's
+                    // own to the later steps either, so every file there fails
   kKeyFails,        // a registry key's line and "ERROR: Write failed." appear next to the item
   kAsked,           // the destination is not known to be administrators-only: the person is asked,
                     // answers No (the default) and presses Install again
@@ -122,40 +124,57 @@ Row Ignored(const std::string &doing, const std::string &item, bool handle_kept 
   return row;
 }
 
-// A component or the uninstaller: before the first write the destination's folders, then the
-// destination opened as itself and looked at; the uninstaller first looks for one already
-// there (none in the recorded run). Then one write straight from the image, the time stamp
-// (not looked at), and the close (not looked at); after the uninstaller the destination is let
-// go (not looked at).
+// A component or the uninstaller: before the first write the destination is held. The folder
+// as given is looked for (not there in the recorded run); the token is read for the trust
+// rule and the list for the folders it makes built; then its real path is walked from the root,
+// each folder opened as itself (a missing one made, then opened), looked at and its list read,
+// the folder above closed. A failure before the destination itself is made fails this file
+// alone (the next step tries again, and finds a folder above that it made sound); one after it
+// was made loses the destination for every file. The
+// destination's own real path comes last. Then each file: the uninstaller first looks for one
+// already there (none in the recorded run); the new file is made beside its name, its real
+// path asked, what stands at the name looked at, one write straight from the image, then it is
+// put in its place and closed (not looked at); after the uninstaller the destination is let go.
 ItemCalls FileCalls(const std::string &file, bool first_write, bool uninstaller, std::set<std::string> *existing) {
   ItemCalls calls{file, {}};
   if (first_write) {
-    AddFolderChain(file, existing, &calls, true);
-    calls.calls.push_back({"CreateFileW", Fails("opens the destination as itself for", file)});
-    calls.calls.push_back({"GetFileInformationByHandleEx", Fails("looks at the destination for", file)});
-    // The folder held must be the one judged: its real path, then its chain judged once more.
-    calls.calls.push_back({"CreateFileW", Fails("opens the destination through its links for", file)});
-    calls.calls.push_back({"GetFinalPathNameByHandleW", Fails("asks the destination's real path for", file)});
-    calls.calls.push_back({"CloseHandle", Ignored("closes the destination opened through its links for", file, true)});
+    calls.calls.push_back({"CreateFileW", Fails("looks for the destination as given for", file)});
     calls.calls.push_back({"OpenProcessToken", Fails("opens the token to judge the destination for", file)});
     calls.calls.push_back({"GetTokenInformation", Fails("asks the token's user to judge the destination for", file)});
     calls.calls.push_back({"CloseHandle", Ignored("closes the token after judging the destination for", file, true)});
+    calls.calls.push_back({"ConvertStringSecurityDescriptorToSecurityDescriptorW",
+                           Fails("builds the list of the folders made for", file)});
     std::vector<std::string> chain = fault_matrix::FoldersAlong(fault_matrix::FolderOf(file));
     chain.insert(chain.begin(), chain.front().substr(0, 3));
+    bool made = false;
     for (size_t i = 0; i < chain.size(); ++i) {
-      calls.calls.push_back({"CreateFileW", Fails("opens " + chain[i] + " as itself to judge it for", file)});
-      calls.calls.push_back({"GetFileInformationByHandleEx", Fails("looks at " + chain[i] + " to judge it for", file)});
-      calls.calls.push_back({"GetKernelObjectSecurity", Fails("reads the list of " + chain[i] + " for", file)});
+      bool exists = i == 0 || existing->count(chain[i]) != 0;
+      auto after_made = [&](const std::string &doing) {
+        Row row = Fails(doing, file);
+        if (made) row.reaction = Reaction::kFolderLost;
+        return row;
+      };
+      calls.calls.push_back({"CreateFileW", Fails("opens " + chain[i] + " as itself for", file)});
+      if (!exists) {
+        calls.calls.push_back({"CreateDirectoryW", Fails("makes " + chain[i] + " for", file)});
+        made = i + 1 == chain.size();  // a folder above, made and lost, is found sound again
+        existing->insert(chain[i]);
+        calls.calls.push_back({"CreateFileW", after_made("opens " + chain[i] + " as itself, made, for")});
+      }
+      calls.calls.push_back({"GetFileInformationByHandleEx", after_made("looks at " + chain[i] + " for")});
+      calls.calls.push_back({"GetKernelObjectSecurity", after_made("reads the list of " + chain[i] + " for")});
       if (i > 0) calls.calls.push_back({"CloseHandle", Ignored("closes the folder above " + chain[i] + " for", file, true)});
     }
-    calls.calls.push_back({"CreateFileW", Fails("opens the judged chain through its links for", file)});
-    calls.calls.push_back({"GetFinalPathNameByHandleW", Fails("asks the judged chain's real path for", file)});
-    calls.calls.push_back({"CloseHandle", Ignored("closes the judged chain opened through its links for", file, true)});
-    calls.calls.push_back({"CloseHandle", Ignored("closes the judged destination for", file, true)});
+    Row real = Fails("asks the destination's real path for", file);
+    if (made) real.reaction = Reaction::kFolderLost;
+    calls.calls.push_back({"GetFinalPathNameByHandleW", real});
   }
   if (uninstaller) calls.calls.push_back({"GetFileAttributesW", Ignored("looks for an uninstaller at", file)});
-  calls.calls.push_back({"CreateFileW", Fails("creates", file)});
+  calls.calls.push_back({"CreateFileW", Fails("makes the new file beside", file)});
+  calls.calls.push_back({"GetFinalPathNameByHandleW", Fails("asks where the new file lies for", file)});
+  calls.calls.push_back({"GetFileAttributesW", Fails("looks at what stands at", file)});
   calls.calls.push_back({"WriteFile", Fails("writes", file)});
+  calls.calls.push_back({"SetFileInformationByHandle", Fails("puts in its place", file)});
   calls.calls.push_back({"CloseHandle", Ignored("closes", file, true)});
   if (uninstaller) calls.calls.push_back({"CloseHandle", Ignored("lets the destination go after", file, true)});
   return calls;
@@ -433,7 +452,8 @@ void Expect(const Row &row, const Run &reference, const Run &run, std::vector<st
     if (key_here && row.key_before_item) details.insert(details.end(), {row.key, kWriteFailed});
     details.push_back(row.reaction == Reaction::kPickLost ? Replace(line, picked, earlier) : line);
     if (key_here && !row.key_before_item) details.insert(details.end(), {row.key, kWriteFailed});
-    if (row.reaction == Reaction::kItemFails && line == row.item) {
+    bool program = line.size() > 4 && line.compare(line.size() - 4, 4, ".exe") == 0;
+    if ((row.reaction == Reaction::kItemFails && line == row.item) || (row.reaction == Reaction::kFolderLost && program)) {
       details.push_back(kWriteFailed);
       // A component that is not there gets no shortcut either.
       bool component = line.size() > 4 && line.compare(line.size() - 4, 4, ".exe") == 0;
@@ -442,7 +462,10 @@ void Expect(const Row &row, const Run &reference, const Run &run, std::vector<st
     }
   }
   check(run.details == details, "details:" + lines(run.details) + "\n  expected:" + lines(details));
-  std::string status = row.reaction == Reaction::kItemFails || row.reaction == Reaction::kKeyFails ? kFailed : kSucceeded;
+  std::string status = row.reaction == Reaction::kItemFails || row.reaction == Reaction::kKeyFails ||
+                               row.reaction == Reaction::kFolderLost
+                           ? kFailed
+                           : kSucceeded;
   check(run.status == status, "status \"" + run.status + "\", expected \"" + status + "\"");
   check(run.missing.empty(), "listed without an error but not there:" + lines(run.missing));
 }

@@ -290,7 +290,10 @@ extern "C" BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_
   info->ftCreationTime = ToFileTime(TheWorld().creation[f->host]);
   info->ftLastAccessTime = ToFileTime(FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec));
   info->ftLastWriteTime = ToFileTime(FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
-  info->dwVolumeSerialNumber = VolumeSerial(f->volume_key);
+  // The volume the object really lies on, however the path that opened it began.
+  std::string below;
+  const Volume *volume = VolumeOf(RealHostPath(f->host, f->as_itself), &below);
+  info->dwVolumeSerialNumber = VolumeSerial(volume ? Lower(volume->name) : f->volume_key);
   if (!dir) {
     info->nFileSizeHigh = (DWORD)((uint64_t)st.st_size >> 32);
     info->nFileSizeLow = (DWORD)st.st_size;

@@ -16,6 +16,8 @@ std::string RealPath(const std::string &path) {
   return realpath(path.c_str(), buf) ? std::string(buf) : std::string();
 }
 
+}  // namespace
+
 // The volume holding a real host path, and the path below its root ("\a\b", "" for the root).
 // A share is preferred to a drive letter mapped to it, as the platform answers the share; a
 // drive letter that stands for a folder (subst) is never the answer.
@@ -37,7 +39,13 @@ const Volume *VolumeOf(const std::string &real, std::string *below) {
   return best;
 }
 
-}  // namespace
+std::string RealHostPath(const std::string &host, bool as_itself) {
+  if (!as_itself) return RealPath(host);
+  size_t slash = host.rfind('/');
+  std::string real = RealPath(host.substr(0, slash));
+  return real.empty() ? real : real + host.substr(slash);
+}
+
 }  // namespace winsim
 
 using namespace winsim;
@@ -51,14 +59,7 @@ extern "C" DWORD WINAPI GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWOR
   if ((flags & ~(DWORD)(FILE_NAME_OPENED | 0x7)) || (volume_kind != VOLUME_NAME_DOS && volume_kind != VOLUME_NAME_NONE))
     return SetLastError(ERROR_INVALID_PARAMETER), 0;
   // A reparse point opened as itself is where its own name is; anything else where it leads.
-  std::string real;
-  if (as_itself) {
-    size_t slash = host.rfind('/');
-    real = RealPath(host.substr(0, slash));
-    if (!real.empty()) real += host.substr(slash);
-  } else {
-    real = RealPath(host);
-  }
+  std::string real = RealHostPath(host, as_itself);
   std::string below;
   const Volume *volume = real.empty() ? nullptr : VolumeOf(real, &below);
   if (!volume) return SetLastError(ERROR_PATH_NOT_FOUND), 0;

@@ -37,6 +37,12 @@ void RetargetHandle(HANDLE h, const std::string &host);
 void DeleteOnClose(HANDLE h, bool on);
 // Removes a file's name as DeleteFileW does once every check has passed.
 bool UnlinkFile(const std::string &host);
+// The host path of what a handle opened at `host` really is (every link resolved; the last
+// component kept when it is a reparse point opened as itself); "" when there is none.
+std::string RealHostPath(const std::string &host, bool as_itself);
+// The volume holding a real host path, and the path below its root ("\a\b", "" for the root):
+// a share before a drive letter mapped to it, never a letter that stands for a folder.
+const Volume *VolumeOf(const std::string &real, std::string *below);
 // The host file descriptor behind a file handle, -1 for none.
 int HandleDescriptor(HANDLE h);
 // The attributes of what a handle opened at `host` refers to: a folder or a file (with its

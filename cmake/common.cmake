@@ -40,6 +40,7 @@ set(TEVORLYN_CORE_SOURCES
   install/folder_trust.cpp
   install/mount_point.cpp
   install/judge_destination.cpp
+  install/folder_walk.cpp
   install/hold_destination.cpp
   install/write_destination_file.cpp
   install/uninstaller_owner.cpp

@@ -12,7 +12,6 @@
 #include <sddl.h>
 
 #include "common/final_path.h"
-#include "common/path_text.h"
 #include "common/text_copy.h"
 
 // Programs in the destination are run by every user and, through the uninstall entry,
@@ -25,6 +24,8 @@ struct HoldWalk {
   SetupState *state;
   TrustContext trust;
   SECURITY_ATTRIBUTES made;
+  HANDLE held;       // the deepest folder so far
+  BOOL made_last;    // it was made by this walk
 };
 
 // No delete sharing: while this handle is open the folder can be neither renamed nor removed.
@@ -34,35 +35,12 @@ static HANDLE HoldFolder(LPCWSTR path) {
 }
 
 // A folder of its own (a mount point of a volume's root counts: it is that volume's root), not
-// a file, a junction or a symbolic link.
-static BOOL IsOwnFolder(HANDLE folder, SetupScratch *scratch) {
-  FILE_ATTRIBUTE_TAG_INFO tag;
-  if (!GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &tag, sizeof tag) ||
-      !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return FALSE;
-  return !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsReparseTagNameSurrogate(tag.ReparseTag) ||
-         IsVolumeMountPoint(folder, scratch);
-}
-
-// A folder of its own and, for an administrators-only destination, one the trust rule still
-// accepts.
+// a file, a junction or a symbolic link; for an administrators-only destination, one the trust
+// rule still accepts.
 static BOOL IsSoundFolder(HoldWalk *walk, HANDLE folder, BOOL destination) {
-  if (!IsOwnFolder(folder, &walk->state->scratch)) return FALSE;
+  FolderKind kind = ReadFolderKind(folder, &walk->state->scratch);
+  if (kind < FOLDER_PLAIN || kind == FOLDER_LINK) return FALSE;
   return !walk->state->judged.trusted || FolderIsTrusted(&walk->trust, folder, destination);
-}
-
-// The destination as it was given, where it is there: a junction or symbolic link there is
-// refused, whatever it leads to; a mount point is its volume's root.
-static BOOL GivenFolderIsOwn(SetupState *state) {
-  WCHAR given[SETUP_PATH_UNITS];
-  if (!CopyText(given, SETUP_PATH_UNITS, state->install_dir)) return FALSE;
-  int end = lstrlenW(given);
-  if (end > 3 && IsPathSeparator(given[end - 1])) given[end - 1] = 0;  // the folder, not a name in it
-  HANDLE folder = HoldFolder(given);
-  if (folder == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
-  BOOL own = IsOwnFolder(folder, &state->scratch);
-  CloseHandle(folder);
-  return own;
 }
 
 // One folder of the chain, its parent held: opened, or made and then opened, and looked at.
@@ -99,39 +77,34 @@ static BOOL IsJudgedFolder(const JudgedDestination *judged, HANDLE folder, BOOL 
   return FinalPath(folder, real, SETUP_PATH_UNITS) && lstrcmpiW(real, judged->final_path) == 0;
 }
 
-// Walks the real path from its root (a drive's "C:\", a share's "\\server\share\") down.
+// One folder of the real path, the one above still held; the walk ends at the first that fails.
+static BOOL HoldStep(void *context, const FolderStep *step) {
+  HoldWalk *walk = (HoldWalk *)context;
+  HANDLE folder = HoldOrMake(walk, step->folder, step->root, step->last, &walk->made_last);
+  if (walk->held != INVALID_HANDLE_VALUE) CloseHandle(walk->held);
+  walk->held = folder;
+  return folder != INVALID_HANDLE_VALUE;
+}
+
+// Walks the real path from its root ("C:\", "\\server\share\") down; the destination held.
 static HANDLE HoldChain(HoldWalk *walk) {
   WCHAR path[SETUP_PATH_UNITS];
-  if (!CopyText(path, SETUP_PATH_UNITS, walk->state->judged.final_path) || !AppendText(path, SETUP_PATH_UNITS, L"\\"))
+  walk->held = INVALID_HANDLE_VALUE;
+  walk->made_last = FALSE;
+  if (!CopyText(path, SETUP_PATH_UNITS, walk->state->judged.final_path) || !AppendText(path, SETUP_PATH_UNITS, L"\\") ||
+      !WalkFolders(path, HoldStep, walk))
     return INVALID_HANDLE_VALUE;
-  int length = lstrlenW(path);
-  int first = IsPathSeparator(path[0]) && IsPathSeparator(path[1]) ? 4 : 1;  // the root's separator
-  int separators = 0;
-  HANDLE parent = INVALID_HANDLE_VALUE;
-  BOOL made = FALSE;
-  for (int i = 0; i < length; ++i) {
-    if (!IsPathSeparator(path[i]) || ++separators < first) continue;
-    BOOL root = separators == first, destination = i == length - 1;
-    int end = root ? i + 1 : i;  // a root is named with its separator, any other folder without
-    WCHAR kept = path[end];
-    path[end] = 0;
-    HANDLE folder = HoldOrMake(walk, path, root, destination, &made);
-    path[end] = kept;
-    if (parent != INVALID_HANDLE_VALUE) CloseHandle(parent);
-    parent = folder;
-    if (folder == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
-  }
-  if (parent != INVALID_HANDLE_VALUE && !IsJudgedFolder(&walk->state->judged, parent, made)) {
-    CloseHandle(parent);
+  if (!IsJudgedFolder(&walk->state->judged, walk->held, walk->made_last)) {
+    CloseHandle(walk->held);
     return INVALID_HANDLE_VALUE;
   }
-  if (parent != INVALID_HANDLE_VALUE && made) walk->state->judged.made = TRUE;
-  return parent;
+  if (walk->made_last) walk->state->judged.made = TRUE;
+  return walk->held;
 }
 
 BOOL HoldDestination(SetupState *state) {
   if (state->destination) return TRUE;
-  if (!state->judged.judged || !GivenFolderIsOwn(state)) return FALSE;
+  if (!state->judged.judged || state->judged.refused) return FALSE;
   HoldWalk walk;
   walk.state = state;
   walk.made.nLength = sizeof walk.made;

@@ -54,13 +54,30 @@ BOOL FolderIsTrusted(TrustContext *context, HANDLE folder, BOOL destination);
 // The same for a folder that is a reparse point: besides, no other account may write its data
 // or its attributes, and so set anew where it leads.
 BOOL LinkIsTrusted(TrustContext *context, HANDLE link, BOOL destination);
+// One folder of a path being walked: the path cut behind the folder's name, where its
+// separator stands and where its name ends, whether it is the root or the last folder.
+struct FolderStep {
+  LPCWSTR folder;
+  int separator;
+  int name_end;
+  BOOL root;
+  BOOL last;
+};
+// FALSE stops the walk.
+typedef BOOL (*FolderVisit)(void *context, const FolderStep *step);
+// Visits each folder of `path` (with its trailing separator) from its root down; FALSE when a
+// visit stopped it. The path is cut in place and given back whole.
+BOOL WalkFolders(LPWSTR path, FolderVisit visit, void *context);
 // Judges install_dir into state->judged: administrators-only or not, and where it really lies
 // (see judge_destination.cpp). Writes nothing.
 void JudgeDestination(SetupState *state);
 // The same walk, into *judged, for the path given (with its trailing separator).
 void JudgeFolderChain(LPCWSTR path, JudgedDestination *judged);
-// A volume mount point whose target is exactly a volume's root ("\\??\Volume{GUID}\").
-BOOL IsVolumeMountPoint(HANDLE folder, SetupScratch *scratch);
+// What a folder opened as itself is: unreadable, a file, a folder, a reparse point that sends
+// nothing elsewhere (cloud files), a mount point of a volume's root ("\\??\Volume{GUID}\"),
+// or a junction or symbolic link.
+enum FolderKind { FOLDER_UNREAD, FOLDER_FILE, FOLDER_PLAIN, FOLDER_REPARSE, FOLDER_MOUNT_POINT, FOLDER_LINK };
+FolderKind ReadFolderKind(HANDLE folder, SetupScratch *scratch);
 
 // Before the first write into install_dir: walks its real path, making what is missing, and
 // holds it (see hold_destination.cpp). FALSE: nothing may be written there now.

@@ -22,8 +22,11 @@ static HANDLE OpenFolder(LPCWSTR path, DWORD reparse_flag) {
 // Where a walk got to: its verdict, the deepest folder that was there (held open) and how much
 // of the path that folder spans.
 struct ChainWalk {
+  TrustContext *context;
+  SetupScratch *scratch;
   BOOL trusted;
   BOOL redirected;  // a junction or link above the destination sends the rest elsewhere
+  BOOL link_here;   // the destination itself is a junction or link
   HANDLE deepest;
   int deepest_units;  // how much of the path it spans, its separator included
   int deepest_name;   // how much of the path names it (a root with its separator, others without)
@@ -32,20 +35,22 @@ struct ChainWalk {
 // One folder of the chain, opened as itself. A mount point is judged with the root it leads to.
 static void JudgeLink(TrustContext *context, SetupScratch *scratch, LPCWSTR prefix, HANDLE folder, BOOL destination,
                       ChainWalk *walk) {
-  FILE_ATTRIBUTE_TAG_INFO tag;
-  if (!GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &tag, sizeof tag)) {
+  FolderKind kind = ReadFolderKind(folder, scratch);
+  if (kind == FOLDER_UNREAD) {
     walk->trusted = FALSE;
     return;
   }
-  BOOL reparse_point = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  BOOL reparse_point = kind >= FOLDER_REPARSE;
   if (!(reparse_point ? LinkIsTrusted : FolderIsTrusted)(context, folder, destination)) walk->trusted = FALSE;
-  if (!reparse_point || !IsReparseTagNameSurrogate(tag.ReparseTag)) return;
+  if (kind < FOLDER_MOUNT_POINT) return;
   // At the destination itself only a mount point may stand; the folder held refuses the rest.
-  if (IsVolumeMountPoint(folder, scratch)) {
+  if (kind == FOLDER_MOUNT_POINT) {
     HANDLE root = OpenFolder(prefix, 0);
     if (root == INVALID_HANDLE_VALUE || !FolderIsTrusted(context, root, destination)) walk->trusted = FALSE;
     if (root != INVALID_HANDLE_VALUE) CloseHandle(root);
-  } else if (!destination) {
+  } else if (destination) {
+    walk->link_here = TRUE;
+  } else {
     walk->redirected = TRUE;
   }
 }
@@ -59,37 +64,33 @@ static BOOL IsLocalDrivePath(LPCWSTR path) {
   return type != DRIVE_REMOTE && type != DRIVE_NO_ROOT_DIR && type != DRIVE_UNKNOWN;
 }
 
+// One folder of the walk, opened as itself; the walk ends at the first that is not there.
+static BOOL JudgeStep(void *context, const FolderStep *step) {
+  ChainWalk *walk = (ChainWalk *)context;
+  HANDLE folder = OpenFolder(step->folder, FILE_FLAG_OPEN_REPARSE_POINT);
+  DWORD error = GetLastError();
+  if (folder == INVALID_HANDLE_VALUE) {
+    // What is not there yet will be made with the installation's own list.
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) walk->trusted = FALSE;
+    return FALSE;
+  }
+  JudgeLink(walk->context, walk->scratch, step->folder, folder, step->last, walk);
+  if (walk->deepest) CloseHandle(walk->deepest);
+  walk->deepest = folder;
+  walk->deepest_units = step->separator + 1;
+  walk->deepest_name = step->name_end;
+  return TRUE;
+}
+
 // Walks `path` (with its trailing separator) from its drive's root down, as far as it exists.
-static void WalkChain(TrustContext *context, SetupScratch *scratch, LPWSTR path, ChainWalk *walk) {
+static void WalkChain(LPWSTR path, ChainWalk *walk) {
   walk->trusted = IsLocalDrivePath(path);
   walk->redirected = FALSE;
+  walk->link_here = FALSE;
   walk->deepest = NULL;
   walk->deepest_units = 0;
   walk->deepest_name = 0;
-  int length = lstrlenW(path);
-  // The first separator that may end a folder: a drive's root, or a share's "\\server\share\".
-  int first = IsPathSeparator(path[0]) && IsPathSeparator(path[1]) ? 4 : 1;
-  int separators = 0;
-  for (int i = 0; i < length; ++i) {
-    if (!IsPathSeparator(path[i]) || ++separators < first) continue;
-    // A root is named with its separator, any other folder without.
-    int end = separators == first ? i + 1 : i;
-    WCHAR kept = path[end];
-    path[end] = 0;
-    HANDLE folder = OpenFolder(path, FILE_FLAG_OPEN_REPARSE_POINT);
-    DWORD error = GetLastError();
-    if (folder != INVALID_HANDLE_VALUE) JudgeLink(context, scratch, path, folder, i == length - 1, walk);
-    path[end] = kept;
-    if (folder == INVALID_HANDLE_VALUE) {
-      // What is not there yet will be made with the installation's own list.
-      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) walk->trusted = FALSE;
-      return;
-    }
-    if (walk->deepest) CloseHandle(walk->deepest);
-    walk->deepest = folder;
-    walk->deepest_units = i + 1;
-    walk->deepest_name = end;
-  }
+  WalkFolders(path, JudgeStep, walk);
 }
 
 // The real path and identity of the folder a path leads to: opened following what it is, as
@@ -137,10 +138,13 @@ void JudgeFolderChain(LPCWSTR path, JudgedDestination *judged) {
   if (!CopyText(walked, SETUP_PATH_UNITS, path)) return;
   BOOL known_user = OpenTrustContext(&context);
   ChainWalk walk;
-  WalkChain(&context, &scratch, walked, &walk);
+  walk.context = &context;
+  walk.scratch = &scratch;
+  WalkChain(walked, &walk);
   BY_HANDLE_FILE_INFORMATION info;
   judged->judged = RealPath(walked, &walk, judged->final_path, SETUP_PATH_UNITS, &info);
   judged->trusted = known_user && walk.trusted && judged->judged;
+  judged->refused = walk.link_here;
   judged->remote = !IsLocalDrivePath(judged->final_path);
   if (judged->judged && walk.deepest_units == lstrlenW(walked)) {
     judged->existed = TRUE;
@@ -154,7 +158,7 @@ void JudgeFolderChain(LPCWSTR path, JudgedDestination *judged) {
   // from its own volume's root, and it may lead on no further.
   if (judged->trusted && (walk.redirected || judged->elsewhere)) {
     if (CopyText(walked, SETUP_PATH_UNITS, judged->final_path) && AppendText(walked, SETUP_PATH_UNITS, L"\\")) {
-      WalkChain(&context, &scratch, walked, &walk);
+      WalkChain(walked, &walk);
       if (walk.deepest) CloseHandle(walk.deepest);
     } else {
       walk.trusted = FALSE;

@@ -1,7 +1,7 @@
 /// \file
-/// IsVolumeMountPoint: junctions and volume mount points share a tag; a mount point's target
-/// is a volume's root, "\??\Volume{GUID}\", and nothing else. A junction that leads anywhere
-/// else on a volume, however its target begins, is a junction.
+/// ReadFolderKind: what a folder opened as itself is. Junctions and volume mount points share a
+/// tag; a mount point's target is a volume's root, "\??\Volume{GUID}\", and nothing else. A
+/// junction that leads anywhere else on a volume, however its target begins, is a junction.
 #include "common/little_endian.h"
 #include "install/install.h"
 
@@ -32,7 +32,7 @@ static BOOL IsVolumeRoot(const BYTE *name) {
 
 // The substitute name is the first name of the reparse data: behind the 8-byte header and
 // four 16-bit offsets and lengths. Anything unreadable counts as a junction.
-BOOL IsVolumeMountPoint(HANDLE folder, SetupScratch *scratch) {
+static BOOL IsVolumeMountPoint(HANDLE folder, SetupScratch *scratch) {
   DWORD got = 0;
   if (!DeviceIoControl(folder, FSCTL_GET_REPARSE_POINT, NULL, 0, scratch->bytes, sizeof scratch->bytes, &got, NULL))
     return FALSE;
@@ -40,4 +40,14 @@ BOOL IsVolumeMountPoint(HANDLE folder, SetupScratch *scratch) {
   DWORD offset = ReadWord(scratch->bytes + 8), length = ReadWord(scratch->bytes + 10);
   if (length != kRootUnits * 2 || 16 + offset + length > got) return FALSE;
   return IsVolumeRoot(scratch->bytes + 16 + offset);
+}
+
+FolderKind ReadFolderKind(HANDLE folder, SetupScratch *scratch) {
+  FILE_ATTRIBUTE_TAG_INFO tag;
+  if (!GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &tag, sizeof tag)) return FOLDER_UNREAD;
+  if (!(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return FOLDER_FILE;
+  if (!(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return FOLDER_PLAIN;
+  // A reparse point that sends no path elsewhere (cloud files) is the folder itself.
+  if (!IsReparseTagNameSurrogate(tag.ReparseTag)) return FOLDER_REPARSE;
+  return IsVolumeMountPoint(folder, scratch) ? FOLDER_MOUNT_POINT : FOLDER_LINK;
 }

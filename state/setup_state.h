@@ -41,6 +41,8 @@ struct JudgedDestination {
   DWORD made;         // else: the installer has made it since, and holds it
   DWORD remote;       // not on a local drive: another machine keeps its files' lists
   DWORD elsewhere;    // the real path is not the path given (a link, a mount point, a subst drive)
+  DWORD refused;      // the destination as given is a junction or symbolic link: nothing is
+                      // written through it, wherever it leads
   DWORD volume_serial;
   DWORD index_high;
   DWORD index_low;

@@ -33,7 +33,8 @@ static BOOL AskText(const SetupState *state, LPWSTR text, DWORD units) {
 BOOL ConfirmDestination(SetupState *state) {
   JudgeDestination(state);
   if (state->judged.trusted) return TRUE;
-  const DWORD units = 2 * SETUP_PATH_UNITS + sizeof kQuestion / sizeof(WCHAR) + sizeof kConsequence / sizeof(WCHAR) + 8;
+  const DWORD units = 2 * SETUP_PATH_UNITS + (sizeof kQuestion + sizeof kPathGiven + sizeof kLeadsThere +
+                                              sizeof kConsequence) / sizeof(WCHAR);
   WCHAR text[units];
   // Without its real path nothing written there could be matched to it: Yes would fail every write.
   if (!state->judged.judged) {

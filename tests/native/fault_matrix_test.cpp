@@ -124,9 +124,8 @@ Row Ignored(const std::string &doing, const std::string &item, bool handle_kept 
   return row;
 }
 
-// A component or the uninstaller: before the first write the destination is held. The folder
-// as given is looked for (not there in the recorded run); the token is read for the trust
-// rule and the list for the folders it makes built; then its real path is walked from the root,
+// A component or the uninstaller: before the first write the destination is held. The token
+// is read for the trust rule and the list for the folders it makes built; then its real path is walked from the root,
 // each folder opened as itself (a missing one made, then opened), looked at and its list read,
 // the folder above closed. A failure before the destination itself is made fails this file
 // alone (the next step tries again, and finds a folder above that it made sound); one after it
@@ -138,7 +137,6 @@ Row Ignored(const std::string &doing, const std::string &item, bool handle_kept 
 ItemCalls FileCalls(const std::string &file, bool first_write, bool uninstaller, std::set<std::string> *existing) {
   ItemCalls calls{file, {}};
   if (first_write) {
-    calls.calls.push_back({"CreateFileW", Fails("looks for the destination as given for", file)});
     calls.calls.push_back({"OpenProcessToken", Fails("opens the token to judge the destination for", file)});
     calls.calls.push_back({"GetTokenInformation", Fails("asks the token's user to judge the destination for", file)});
     calls.calls.push_back({"CloseHandle", Ignored("closes the token after judging the destination for", file, true)});

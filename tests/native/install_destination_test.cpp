@@ -95,19 +95,28 @@ TEST(InstallDestination, AFolderThePersonAccepted) {
 
 // A share the person accepts: its server keeps the files' lists, and an administrator here may
 // not change them; the files are written and checked all the same, and keep what the share gives.
+// The folders the installer makes there keep what the share gives them too.
 TEST(InstallDestination, AShareThePersonAccepted) {
-  NewWorld();
-  winsim::AddShare("server", "share", 1ull << 30);
-  CreateDirectoryW(L"\\\\server\\share\\Apps", nullptr);
-  winsim::AnswerNextMessageBox(IDYES);
-  Result r = InstallInto("\\\\server\\share\\Apps");
-  EXPECT_EQ("Installation completed successfully.", r.status);
-  EXPECT_EQ(1u, winsim::MessageBoxes().size());
-  for (const char *program : kPrograms) {
-    std::string path = std::string("\\\\server\\share\\Apps\\") + program;
-    EXPECT_TRUE(winsim::FileExists(path)) << path;
-    EXPECT_EQ("", winsim::OwnerOf(path)) << path;
-    EXPECT_EQ("", winsim::FolderAccessList(path)) << path;
+  for (bool made : {false, true}) {
+    SCOPED_TRACE(made ? "folders made by the installer" : "a folder that was there");
+    NewWorld();
+    winsim::AddShare("server", "share", 1ull << 30);
+    std::string folder = made ? "\\\\server\\share\\Apps\\New" : "\\\\server\\share\\Apps";
+    if (!made) CreateDirectoryW(W(folder).data(), nullptr);
+    winsim::AnswerNextMessageBox(IDYES);
+    Result r = InstallInto(folder);
+    EXPECT_EQ("Installation completed successfully.", r.status);
+    EXPECT_EQ(1u, winsim::MessageBoxes().size());
+    for (const std::string &made_folder : {std::string("\\\\server\\share\\Apps"), folder}) {
+      EXPECT_EQ("", winsim::OwnerOf(made_folder)) << made_folder;
+      EXPECT_EQ("", winsim::FolderAccessList(made_folder)) << made_folder;
+    }
+    for (const char *program : kPrograms) {
+      std::string path = folder + "\\" + program;
+      EXPECT_TRUE(winsim::FileExists(path)) << path;
+      EXPECT_EQ("", winsim::OwnerOf(path)) << path;
+      EXPECT_EQ("", winsim::FolderAccessList(path)) << path;
+    }
   }
 }
 
@@ -605,8 +614,9 @@ TEST(InstallDestination, AFailedCheckFailsOnlyThatWrite) {
     size_t call;
   } cases[] = {
       {"putting a file in its place", accepted_folder, "SetFileInformationByHandle", 1},
-      // The first call reads it when Install is pressed, the second when the folder is held.
-      {"reading a mount point", [] { winsim::MakeMountPoint("D:\\Apps", 'E'); }, "DeviceIoControl", 2},
+      // Judging reads the lists of D:\ and D:\Apps when Install is pressed; holding reads them again.
+      {"reading a folder's list when it is held", [] { CreateDirectoryW(L"D:\\Apps", nullptr); },
+       "GetKernelObjectSecurity", 3},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -151,7 +151,13 @@ TEST_F(WriteComponentFileTest, AHiddenOrSystemFileIsLeftAlone) {
     ASSERT_TRUE(SetFileAttributesW(W(folder_ + "probe").data(), attribute));
     HANDLE probe = CreateFileW(W(folder_ + "probe").data(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_EQ(INVALID_HANDLE_VALUE, probe);
+    if (UnderWine()) {
+      // Known difference: Wine replaces the file, keeping its attribute, where Windows refuses.
+      // Fails once Wine refuses it too.
+      EXPECT_NE(INVALID_HANDLE_VALUE, probe) << "Wine now refuses a hidden or system file: check it as Windows does";
+    } else {
+      EXPECT_EQ(INVALID_HANDLE_VALUE, probe);
+    }
     if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
     SetFileAttributesW(W(folder_ + "probe").data(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(W(folder_ + "probe").data());

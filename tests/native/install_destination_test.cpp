@@ -49,6 +49,16 @@ Result InstallInto(const std::string &picked, std::function<void()> during = nul
 
 std::vector<uint8_t> Bytes(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
+// The details of an installation in which every program written into `folder` failed.
+std::vector<std::string> AllFailed(const std::string &folder) {
+  std::vector<std::string> expected;
+  for (const char *program : kPrograms) {
+    expected.push_back(folder + program);
+    expected.push_back(kFailed);
+  }
+  return expected;
+}
+
 void NewWorld() {
   testing_support::NewTestFolder();
   winsim::AddDrive('D', 1ull << 30);
@@ -353,14 +363,6 @@ TEST(InstallDestination, NamesThatLeadElsewhereAreReplacedNotWrittenThrough) {
 // someone else, after Install was pressed and before the first write gets nothing; a junction
 // above an accepted destination re-pointed between two steps sends nothing elsewhere.
 TEST(InstallDestination, WhatWasJudgedIsWhatIsWrittenTo) {
-  auto all_failed = [](const std::string &folder) {
-    std::vector<std::string> expected;
-    for (const char *program : kPrograms) {
-      expected.push_back(folder + program);
-      expected.push_back(kFailed);
-    }
-    return expected;
-  };
   struct Case {
     const char *name;
     std::string destination;
@@ -388,7 +390,7 @@ TEST(InstallDestination, WhatWasJudgedIsWhatIsWrittenTo) {
                                         Click(PAGE_PROGRESS, IDC_NEXT)}}));
     ExpectCleanEnd(outcome);
     EXPECT_TRUE(winsim::MessageBoxes().empty());
-    EXPECT_EQ(all_failed(c.destination), details);
+    EXPECT_EQ(AllFailed(c.destination), details);
     EXPECT_FALSE(winsim::FileExists(c.destination + "Zirvex.exe"));
     EXPECT_FALSE(winsim::RegistryKeyExists(kUninstallKey));
   }
@@ -421,14 +423,6 @@ TEST(InstallDestination, WhatWasJudgedIsWhatIsWrittenTo) {
 // Install was pressed leads nothing anywhere, and a folder made by a step that could not hold it
 // is not taken for the installer's own by the next step.
 TEST(InstallDestination, FoldersAreCheckedAsTheyAreMade) {
-  auto all_failed = [](const std::string &folder) {
-    std::vector<std::string> expected;
-    for (const char *program : kPrograms) {
-      expected.push_back(folder + program);
-      expected.push_back(kFailed);
-    }
-    return expected;
-  };
   struct Case {
     const char *name;
     std::function<void()> after_install;  // between Install and the first write
@@ -459,7 +453,7 @@ TEST(InstallDestination, FoldersAreCheckedAsTheyAreMade) {
                                         Click(PAGE_PROGRESS, IDC_NEXT)}}));
     ExpectCleanEnd(outcome);
     EXPECT_TRUE(winsim::MessageBoxes().empty()) << "judged administrators-only";
-    EXPECT_EQ(all_failed("D:\\Apps\\New\\"), details);
+    EXPECT_EQ(AllFailed("D:\\Apps\\New\\"), details);
     EXPECT_FALSE(winsim::FolderExists("D:\\Target\\New")) << "made where the junction leads";
     EXPECT_FALSE(winsim::FileExists("D:\\Apps\\New\\PanelTwine.exe"));
     EXPECT_FALSE(winsim::RegistryKeyExists(kUninstallKey));
@@ -513,12 +507,7 @@ TEST(InstallDestination, AReparsePointAtTheDestination) {
       continue;
     }
     EXPECT_EQ("Installation failed.", r.status);
-    std::vector<std::string> expected;
-    for (int i = 0; i < 9; ++i) {
-      expected.push_back(std::string("D:\\Apps\\") + kPrograms[i]);
-      expected.push_back(kFailed);
-    }
-    EXPECT_EQ(expected, r.details);
+    EXPECT_EQ(AllFailed("D:\\Apps\\"), r.details);
     for (const char *program : kPrograms)
       EXPECT_FALSE(winsim::FileExists(std::string("C:\\Target\\") + program)) << program;
     EXPECT_FALSE(winsim::RegistryKeyExists(kUninstallKey));

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A destination that users other than administrators can change: a folder of mode 0777, which
 # Wine reads as "Everyone may write and delete". Install asks first, in a warning box owned by
-# the wizard. No keeps the Destination page and writes nothing. Yes installs, except through a
-# name that leads elsewhere: a hard link planted under a program's name is refused with
-# "ERROR: Write failed." and the file it links to stays as it was. Each program written there
+# the wizard. No keeps the Destination page and writes nothing. Yes installs, never through a
+# name that leads elsewhere: a hard link planted under a program's name is replaced by the
+# program, and the file it linked to stays as it was, with its one name left. Each program written there
 # is given Administrators as owner and a protected list of its own; Wine keeps no security
 # descriptor of a file (it answers one made from the Unix owner and mode bits, whatever was
 # set), a known difference checked so that it fails once Wine keeps it.
@@ -22,8 +22,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 ANSWER=$(realpath "$5")
 h_begin "${@:1:4}"
 
-X_FAILED="Installation failed."
-X_WRITE_FAILED="ERROR: Write failed."
 # Owner Administrators; SYSTEM and Administrators full control, Users read and execute; protected.
 X_FILE_SECURITY='O:BAD:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)'
 OPEN='C:\Apps\Open'
@@ -61,23 +59,20 @@ printf '%s\n' "page: $X_DESTINATION" "text 1005: $OPEN\\" "enabled 1: 1" | expec
 [[ $(ls -A "$OPEN_C") == Tumbly.exe ]] || { ls -la "$OPEN_C"; h_fail "something was written into the folder"; }
 if x_has_uninstall_entry; then h_fail "an uninstall entry was written"; fi
 
-h_log "answered Yes: installed, but not through the hard link"
+h_log "answered Yes: installed, the hard link replaced, not written through"
 drive post-click 1
 answer yes
-drive wait-text 1003 "$X_FAILED" click 5 list click 1 wait-exit
+drive wait-text 1003 "$X_DONE" click 5 list click 1 wait-exit
 {
-  echo "text 1003: $X_FAILED"
-  x_details "$OPEN" 1 | awk -v error="list: $X_WRITE_FAILED" -v tumbly="list: $OPEN\\Tumbly.exe" \
-    -v link="list: $X_MENU\\Tumbly.lnk" \
-    '$0 == link { next } { print } $0 == tumbly { print error }'
+  echo "text 1003: $X_DONE"
+  x_details "$OPEN" 1
   echo "exit: window closed"
 } | expect_lines
 h_installer_exit
-cmp "$H_DIR/kept.before" "$KEPT_C" || h_fail "the file the hard link leads to was changed"
-[[ $(stat -c %h "$KEPT_C") -eq 2 ]] || h_fail "the hard link is gone"
-for name in "${X_NAMES[@]}" uninstall; do
-  [[ $name == Tumbly || -f $OPEN_C/$name.exe ]] || h_fail "$name.exe is missing from $OPEN"
-done
+cmp "$H_DIR/kept.before" "$KEPT_C" || h_fail "the file the hard link led to was changed"
+[[ $(stat -c %h "$KEPT_C") -eq 1 && $(stat -c %h "$OPEN_C/Tumbly.exe") -eq 1 ]] ||
+  h_fail "Tumbly.exe is still a second name of $KEPT_C"
+x_check_files "Apps/Open"
 x_has_uninstall_entry || h_fail "no uninstall entry"
 
 h_log "the programs' own lists, which Wine does not keep"

@@ -40,7 +40,8 @@ static HANDLE HoldFolder(LPCWSTR path) {
 static BOOL IsSoundFolder(HoldWalk *walk, HANDLE folder, BOOL destination) {
   FolderKind kind = ReadFolderKind(folder, &walk->state->scratch);
   if (kind < FOLDER_PLAIN || kind == FOLDER_LINK) return FALSE;
-  return !walk->state->judged.trusted || FolderIsTrusted(&walk->trust, folder, destination);
+  return !walk->state->judged.trusted ||
+         (kind >= FOLDER_REPARSE ? LinkIsTrusted : FolderIsTrusted)(&walk->trust, folder, destination);
 }
 
 // One folder of the chain, its parent held: opened, or made and then opened, and looked at.

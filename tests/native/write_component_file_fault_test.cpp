@@ -59,7 +59,9 @@ TEST(WriteComponentFileFault, PlatformFailures) {
   }
 }
 
-// A symbolic link at the name is replaced by the file, and the file it led to keeps its bytes.
+// A symbolic link at the name is replaced by the file, and the file it led to keeps its bytes;
+// a link beside it, under the new file's first name, is not followed even where it leads
+// nowhere: the file is made under the next name.
 TEST(WriteComponentFileFault, ALinkAtTheNameIsReplaced) {
   std::string folder = NewTestFolder();
   OutputBuffer buffer;
@@ -68,6 +70,9 @@ TEST(WriteComponentFileFault, ALinkAtTheNameIsReplaced) {
   const std::vector<uint8_t> old(50, 0x11);
   winsim::WriteWholeFile(folder + "target.dat", old);
   winsim::MakeSymbolicLink(folder + "link.exe", folder + "target.dat");
+  winsim::WriteWholeFile(folder + "gone.dat", old);
+  winsim::MakeSymbolicLink(folder + "link.exe~0", folder + "gone.dat");
+  ASSERT_TRUE(DeleteFileW(W(folder + "gone.dat").data()));
   EXPECT_EQ(WRITE_OK, WriteComponentFile(&buffer, W(folder + "link.exe").data(), 0, 300, nullptr, nullptr));
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(winsim::ReadWholeFile(folder + "target.dat", &bytes));
@@ -75,6 +80,8 @@ TEST(WriteComponentFileFault, ALinkAtTheNameIsReplaced) {
   EXPECT_EQ(0u, GetFileAttributesW(W(folder + "link.exe").data()) & FILE_ATTRIBUTE_REPARSE_POINT);
   ASSERT_TRUE(winsim::ReadWholeFile(folder + "link.exe", &bytes));
   EXPECT_EQ(300u, bytes.size());
+  EXPECT_FALSE(winsim::FileExists(folder + "gone.dat")) << "made through the link beside it";
+  EXPECT_NE(0u, GetFileAttributesW(W(folder + "link.exe~0").data()) & FILE_ATTRIBUTE_REPARSE_POINT);
   FreeOutputBuffer(&buffer);
 }
 

@@ -7,6 +7,7 @@
 
 #include <winsim_test.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,8 +184,10 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share, LP
   bool rd = access & GENERIC_READ, wr = access & GENERIC_WRITE;
   flags |= rd && wr ? O_RDWR : wr ? O_WRONLY : O_RDONLY;
   if (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) flags |= O_TRUNC;
+  // A new file is never made through a name that is there, a link that leads nowhere included.
+  if (disposition == CREATE_NEW) flags |= O_EXCL;
   int fd = open(r.host.c_str(), flags, 0644);
-  if (fd < 0) return Fail(ERROR_ACCESS_DENIED);
+  if (fd < 0) return Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
   if (!r.exists) {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);

@@ -59,6 +59,19 @@ std::vector<std::string> AllFailed(const std::string &folder) {
   return expected;
 }
 
+// An installation into the picked folder with `after_install` run between Install and the
+// first write: the details it lists.
+std::vector<std::string> DetailsWith(std::function<void()> after_install) {
+  std::vector<std::string> details;
+  Outcome outcome = RunSetup(Concat({ToDestination(),
+                                     {Click(PAGE_DESTINATION, IDC_BROWSE), Click(PAGE_DESTINATION, IDC_NEXT),
+                                      Do(after_install), WaitFor([] { return State().run_state == RUN_FINISHED; }),
+                                      Do([&] { details = winsim::ListBoxLines(State().details_list); }),
+                                      Click(PAGE_PROGRESS, IDC_NEXT)}}));
+  ExpectCleanEnd(outcome);
+  return details;
+}
+
 void NewWorld() {
   testing_support::NewTestFolder();
   winsim::AddDrive('D', 1ull << 30);
@@ -381,14 +394,7 @@ TEST(InstallDestination, WhatWasJudgedIsWhatIsWrittenTo) {
     NewWorld();
     CreateDirectoryW(L"D:\\Apps", nullptr);
     winsim::ScriptPicker({winsim::PickerKind::Folder, c.destination.substr(0, c.destination.size() - 1)});
-    std::vector<std::string> details;
-    Outcome outcome = RunSetup(Concat({ToDestination(),
-                                       {Click(PAGE_DESTINATION, IDC_BROWSE), Click(PAGE_DESTINATION, IDC_NEXT),
-                                        Do(c.after_install),
-                                        WaitFor([] { return State().run_state == RUN_FINISHED; }),
-                                        Do([&] { details = winsim::ListBoxLines(State().details_list); }),
-                                        Click(PAGE_PROGRESS, IDC_NEXT)}}));
-    ExpectCleanEnd(outcome);
+    std::vector<std::string> details = DetailsWith(c.after_install);
     EXPECT_TRUE(winsim::MessageBoxes().empty());
     EXPECT_EQ(AllFailed(c.destination), details);
     EXPECT_FALSE(winsim::FileExists(c.destination + "Zirvex.exe"));
@@ -444,14 +450,7 @@ TEST(InstallDestination, FoldersAreCheckedAsTheyAreMade) {
     SCOPED_TRACE(c.name);
     NewWorld();
     winsim::ScriptPicker({winsim::PickerKind::Folder, "D:\\Apps\\New"});
-    std::vector<std::string> details;
-    Outcome outcome = RunSetup(Concat({ToDestination(),
-                                       {Click(PAGE_DESTINATION, IDC_BROWSE), Click(PAGE_DESTINATION, IDC_NEXT),
-                                        Do(c.after_install),
-                                        WaitFor([] { return State().run_state == RUN_FINISHED; }),
-                                        Do([&] { details = winsim::ListBoxLines(State().details_list); }),
-                                        Click(PAGE_PROGRESS, IDC_NEXT)}}));
-    ExpectCleanEnd(outcome);
+    std::vector<std::string> details = DetailsWith(c.after_install);
     EXPECT_TRUE(winsim::MessageBoxes().empty()) << "judged administrators-only";
     EXPECT_EQ(AllFailed("D:\\Apps\\New\\"), details);
     EXPECT_FALSE(winsim::FolderExists("D:\\Target\\New")) << "made where the junction leads";

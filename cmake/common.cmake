@@ -12,14 +12,13 @@ set(TEVORLYN_CORE_SOURCES
   app/main_dialog_proc.cpp
   install/registry_path.cpp
   common/append_slash.cpp
-  common/absolute_path.cpp
+  common/path_root.cpp
   wizard/dpi_inset.cpp
   common/system32_dll_search.cpp
   common/text_copy.cpp
   common/app_path.cpp
   common/version_resource.cpp
   common/product_file.cpp
-  common/final_path.cpp
   wizard/build_wizard.cpp
   wizard/accessible_names.cpp
   wizard/centre_window.cpp
@@ -37,17 +36,18 @@ set(TEVORLYN_CORE_SOURCES
   install/registry_value.cpp
   install/registration.cpp
   install/destination_fits.cpp
-  install/folder_trust.cpp
-  install/mount_point.cpp
-  install/judge_destination.cpp
-  install/folder_walk.cpp
-  install/hold_destination.cpp
-  install/write_destination_file.cpp
   install/uninstaller_owner.cpp
   payload/checksum.cpp
   payload/output_buffer.cpp
   payload/load_payload.cpp
-  payload/write_component_file.cpp
+  destination/final_path.cpp
+  destination/open_folder.cpp
+  destination/folder_walk.cpp
+  destination/folder_trust.cpp
+  destination/judge_destination.cpp
+  destination/hold_destination.cpp
+  destination/write_component_file.cpp
+  destination/write_destination_file.cpp
 )
 # WinMain: linked straight into the executable, beside the entry point that calls it; the
 # native build puts it in the core, where tests call it.

@@ -22,6 +22,16 @@ set(TEVORLYN_REPRO_LINK -Wl,--no-insert-timestamp)
 set(TEVORLYN_SIZE_COMPILE -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables
     -fno-unwind-tables -fno-threadsafe-statics -fno-ident)
 set(TEVORLYN_SIZE_LINK -s -Wl,--gc-sections)
+# The installer is optimised as one program at link time: what one file calls of another is
+# inlined or merged where that is smaller, as within a file. The runtime files stay outside:
+# the compiler must not turn memcpy into a call of itself, and the guard, its seed and the
+# entry must stay the plain functions the release checks look for. Off, the linker map names
+# the file each function comes from (-DTEVORLYN_LTO=OFF, to see where the bytes go).
+option(TEVORLYN_LTO "optimise the installer as one program at link time" ON)
+if(TEVORLYN_LTO)
+  set(TEVORLYN_LTO_COMPILE -flto -malign-data=abi)
+  set(TEVORLYN_LTO_LINK -flto -Os -malign-data=abi)
+endif()
 
 # No C runtime: the installer, the uninstaller and the pack's programs call only Win32, so each
 # starts at an entry point of its own (runtime/process_entry.cpp, uninstall/win_main.cpp) instead
@@ -89,13 +99,14 @@ set(sign_args ${TEVORLYN_SIGN_ARGS})
 
 add_library(setup_core STATIC ${TEVORLYN_CORE_SOURCES} payload/lzma_decode.cpp)
 target_include_directories(setup_core PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/resources)
-target_compile_options(setup_core PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
+target_compile_options(setup_core PRIVATE ${TEVORLYN_WINDOWS_COMPILE} ${TEVORLYN_LTO_COMPILE})
 # MinGW's GCC puts zero-initialised data that has a section of its own in .data rather than
 # .bss; the state pointer is the product's only variable, and in .bss it leaves .data empty,
 # which then takes no room in the file at all.
 set_source_files_properties(state/setup_state.cpp TARGET_DIRECTORY setup_core PROPERTIES COMPILE_OPTIONS -fno-data-sections)
 # The same for the stack protector's guard, the other variable.
-set_source_files_properties(runtime/stack_protector.cpp PROPERTIES COMPILE_OPTIONS -fno-data-sections)
+set_source_files_properties(runtime/stack_protector.cpp PROPERTIES COMPILE_OPTIONS "-fno-data-sections;-fno-lto")
+set_source_files_properties(runtime/mem_functions.cpp runtime/process_entry.cpp PROPERTIES COMPILE_OPTIONS -fno-lto)
 target_compile_definitions(setup_core PUBLIC UNICODE _UNICODE)
 # libgcc last, for the executable that links without the default libraries.
 target_link_libraries(setup_core PUBLIC mingw_lzma comctl32 ole32 shell32 advapi32 gdi32 user32 uuid kernel32 gcc)
@@ -146,10 +157,10 @@ tevorlyn_compile_res(${CMAKE_BINARY_DIR}/setup_res.o coff ${PROJECT_SOURCE_DIR}/
                      ${TEVORLYN_PAYLOAD_DIR}/payload.bin)
 add_executable(TevorlynSetup WIN32 ${TEVORLYN_ENTRY_SOURCES} ${TEVORLYN_NO_CRT_SOURCES} ${TEVORLYN_PAYLOAD_DIR}/numbers.cpp
                ${CMAKE_BINARY_DIR}/setup_res.o)
-target_compile_options(TevorlynSetup PRIVATE ${TEVORLYN_WINDOWS_COMPILE})
+target_compile_options(TevorlynSetup PRIVATE ${TEVORLYN_WINDOWS_COMPILE} ${TEVORLYN_LTO_COMPILE})
 target_link_libraries(TevorlynSetup PRIVATE setup_core)
 # The linker map beside it says where each byte comes from (scripts/bench.sh reads it).
-target_link_options(TevorlynSetup PRIVATE -static ${TEVORLYN_NO_CRT_LINK} ${TEVORLYN_SIZE_LINK} ${TEVORLYN_REPRO_LINK}
+target_link_options(TevorlynSetup PRIVATE -static ${TEVORLYN_NO_CRT_LINK} ${TEVORLYN_SIZE_LINK} ${TEVORLYN_LTO_LINK} ${TEVORLYN_REPRO_LINK}
                     ${TEVORLYN_HARDEN_LINK} -Wl,-Map=${CMAKE_BINARY_DIR}/TevorlynSetup.map)
 set_target_properties(TevorlynSetup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

@@ -18,8 +18,19 @@ inline int CutToFolder(LPWSTR path) {
   return cut;
 }
 
-// A drive letter, a colon and a backslash, or a share with a server and a share name: a folder
-// that names one place whatever the current folder and drive are (absolute_path.cpp).
-BOOL IsAbsolutePath(LPCWSTR path);
+// Where a path's root ends (path_root.cpp): a drive's root ("C:\"), a share's
+// ("\\server\share\") or a volume's, plain or behind "\\?\", "\\.\" or the native "\??\"
+// ("\\?\C:\", "\\?\UNC\server\share\", "\\?\Volume{GUID}\"), is one place whatever the current
+// drive and folder are. "\x" begins at the current drive's root and "C:x" at the drive's current
+// folder; anything else, a device's name included, is relative.
+enum RootKind { ROOT_RELATIVE, ROOT_OF_CURRENT, ROOT_DRIVE, ROOT_SHARE, ROOT_VOLUME };
+struct PathRoot {
+  RootKind kind;
+  int prefix;  // units of "\\?\", "\??\", "\\.\" or "\\?\UNC\" in front of the root's own text
+  int units;   // units of the root: the prefix and the separator behind it, where it has one
+};
+PathRoot FindPathRoot(LPCWSTR path);
+// Absolute: a drive's, a share's or a volume's root begins it.
+inline BOOL IsAbsolutePath(LPCWSTR path) { return FindPathRoot(path).kind >= ROOT_DRIVE; }
 // The path ends in exactly one backslash afterwards (append_slash.cpp).
 void AppendSlash(LPWSTR path);

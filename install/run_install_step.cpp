@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "common/pack_programs.h"
+#include "destination/destination.h"
 #include "install/install.h"
 #include "resources/resource_ids.h"
 #include "state/install_steps.h"

@@ -66,20 +66,3 @@ DWORD PayloadChecksum(const BYTE *data, DWORD count);
 // Decodes a raw LZMA1 stream behind its five property bytes straight into `out`, in one call;
 // returns the number of bytes produced (0 when the decoder could not even start).
 DWORD DecodePayloadStream(const BYTE *stored, DWORD stored_size, BYTE *out, DWORD out_limit);
-
-// Where a file must really lie once written (its path with every junction and link resolved,
-// as FinalPath gives it; null: wherever its folder's name leads) and the owner and list it is
-// made with (null: what its folder passes on, as on a share).
-struct FilePlacement {
-  LPCWSTR real_path;
-  PSECURITY_DESCRIPTOR security;
-};
-
-// The file is made new beside `path` and, once written in full, put in the name's place by its
-// own handle: whatever stood there is replaced, never written through. `place` may be null.
-// Nothing on disk changes unless the result is WRITE_OK: a new file the call made and could not
-// finish goes again through its handle, and what stood at the name stays. A directory, or a
-// read-only, hidden or system file at the name is refused as creating the file over it would
-// be (WRITE_NOT_OPENED).
-DWORD WriteComponentFile(const OutputBuffer *buffer, LPCWSTR path, DWORD offset, DWORD size,
-                         const FILETIME *time, const FilePlacement *place);

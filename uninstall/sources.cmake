@@ -8,6 +8,7 @@ set(TEVORLYN_UNINSTALL_SOURCES
   ${PROJECT_SOURCE_DIR}/common/app_path.cpp
   ${PROJECT_SOURCE_DIR}/common/version_resource.cpp
   ${PROJECT_SOURCE_DIR}/common/product_file.cpp
+  ${PROJECT_SOURCE_DIR}/common/path_root.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/own_location.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/volume_root.cpp
   ${PROJECT_SOURCE_DIR}/uninstall/installation_check.cpp

@@ -3,7 +3,7 @@
 /// can change is installed into at once; any other only when the person, told what that means,
 /// says so. No is the default and keeps the Destination page, with nothing written; so does a
 /// destination that cannot be checked at all, about which there is nothing to ask.
-#include "install/install.h"
+#include "destination/destination.h"
 #include "wizard/wizard.h"
 
 #include "common/text_copy.h"

@@ -1,6 +1,7 @@
 /// \file
 /// UpdateSpaceInfo: the space the ticked components need, the space the destination's drive
 /// offers, and the rule for the Install button.
+#include "common/path_text.h"
 #include "install/install.h"
 #include "resources/resource_ids.h"
 #include "wizard/wizard.h"
@@ -21,13 +22,13 @@ static DWORD RequiredBytes(const SetupState *state) {
   return total;
 }
 
-// Bytes available to the caller: the drive root first, then the folder itself (a network path's
-// first three characters name no root), else no answer.
+// Bytes available to the caller: on the root of the folder's drive or share first, then on the
+// folder itself, else no answer.
 static ULONGLONG FreeBytes(LPCWSTR folder) {
-  WCHAR root[4];
-  lstrcpynW(root, folder, 4);
+  WCHAR root[SETUP_PATH_UNITS];
+  lstrcpynW(root, folder, FindPathRoot(folder).units + 1);
   ULARGE_INTEGER available;
-  if (GetDiskFreeSpaceExW(root, &available, NULL, NULL)) return available.QuadPart;
+  if (root[0] && GetDiskFreeSpaceExW(root, &available, NULL, NULL)) return available.QuadPart;
   if (GetDiskFreeSpaceExW(folder, &available, NULL, NULL)) return available.QuadPart;
   return kNoAnswer;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "payload/payload.h"
+#include "destination/destination_parts.h"
 
 namespace {
 

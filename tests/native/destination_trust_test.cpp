@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "install/install.h"
+#include "destination/destination_parts.h"
 #include "support/test_support.h"
 #include <winsim_test.h>
 

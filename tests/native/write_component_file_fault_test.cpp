@@ -5,7 +5,7 @@
 #include <winsim_test.h>
 
 #include "support/test_support.h"
-#include "payload/payload.h"
+#include "destination/destination_parts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 /// FolderIsTrusted and LinkIsTrusted: whether one folder of the destination's chain, read
 /// through a handle opened as itself, is owned by a trusted account and gives no other account
 /// a right that changes where the files land or what is there.
-#include "install/install.h"
+#include "destination/destination_parts.h"
 
 // A SID as the platform lays it out: revision, count, authority, then the sub-authorities.
 struct KnownSid {

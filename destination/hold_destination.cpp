@@ -7,11 +7,10 @@
 /// one just made) and lie where it was judged to. It is then held without delete sharing until
 /// the last step has run, so that it can be neither renamed nor replaced meanwhile. Nothing
 /// here changes the owner or list of a folder that was there.
-#include "install/install.h"
+#include "destination/destination_parts.h"
 
 #include <sddl.h>
 
-#include "common/final_path.h"
 #include "common/text_copy.h"
 
 // Programs in the destination are run by every user and, through the uninstall entry,
@@ -28,37 +27,28 @@ struct HoldWalk {
   BOOL made_last;    // it was made by this walk
 };
 
-// No delete sharing: while this handle is open the folder can be neither renamed nor removed.
-static HANDLE HoldFolder(LPCWSTR path) {
-  return CreateFileW(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                     NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, NULL);
-}
-
-// A folder of its own (a mount point of a volume's root counts: it is that volume's root), not
-// a file, a junction or a symbolic link; for an administrators-only destination, one the trust
-// rule still accepts.
-static BOOL IsSoundFolder(HoldWalk *walk, HANDLE folder, BOOL destination) {
-  FolderKind kind = ReadFolderKind(folder, &walk->state->scratch);
-  if (kind < FOLDER_PLAIN || kind == FOLDER_LINK) return FALSE;
-  return !walk->state->judged.trusted ||
-         (kind >= FOLDER_REPARSE ? LinkIsTrusted : FolderIsTrusted)(&walk->trust, folder, destination);
-}
-
-// One folder of the chain, its parent held: opened, or made and then opened, and looked at.
-// *made tells whether it was made here. INVALID_HANDLE_VALUE: nothing may be written below it.
+// One folder of the chain, its parent held: opened as itself, or made and then opened, and
+// looked at: a folder of its own (a mount point of a volume's root counts: it is that volume's
+// root), not a file, a junction or a symbolic link, and for an administrators-only destination
+// one the trust rule still accepts. *made tells whether it was made here. INVALID_HANDLE_VALUE:
+// nothing may be written below it.
 static HANDLE HoldOrMake(HoldWalk *walk, LPCWSTR path, BOOL root, BOOL destination, BOOL *made) {
   *made = FALSE;
-  HANDLE folder = HoldFolder(path);
+  FolderKind kind;
+  HANDLE folder = OpenFolder(path, OPEN_TO_HOLD, &kind, &walk->state->scratch);
   DWORD error = GetLastError();
   if (folder == INVALID_HANDLE_VALUE && !root && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
     // A folder someone else makes first makes this fail: it was not there when judged.
     if (!CreateDirectoryW(path, walk->made.lpSecurityDescriptor ? &walk->made : NULL)) return INVALID_HANDLE_VALUE;
     *made = TRUE;
-    folder = HoldFolder(path);
+    folder = OpenFolder(path, OPEN_TO_HOLD, &kind, &walk->state->scratch);
   }
-  if (folder != INVALID_HANDLE_VALUE && !IsSoundFolder(walk, folder, destination)) {
+  if (folder == INVALID_HANDLE_VALUE) return folder;
+  if (kind < FOLDER_PLAIN || kind == FOLDER_LINK ||
+      (walk->state->judged.trusted &&
+       !(kind >= FOLDER_REPARSE ? LinkIsTrusted : FolderIsTrusted)(&walk->trust, folder, destination))) {
     CloseHandle(folder);
-    folder = INVALID_HANDLE_VALUE;
+    return INVALID_HANDLE_VALUE;
   }
   return folder;
 }

@@ -2,7 +2,7 @@
 /// WriteDestinationFile: one payload entry into the held destination, by the folder's real path
 /// and only where that folder really lies; in a folder others may change, the file is made with
 /// the protected list of its own.
-#include "install/install.h"
+#include "destination/destination_parts.h"
 
 #include <sddl.h>
 

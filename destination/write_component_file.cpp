@@ -4,9 +4,8 @@
 /// and put in the name's place by its own handle: whatever stood at the name (someone else's
 /// file, a second hard link, a symbolic link) is replaced, never written through, and stays as
 /// it was whenever the new file cannot be made whole.
-#include "payload/payload.h"
+#include "destination/destination_parts.h"
 
-#include "common/final_path.h"
 
 // A path with the new file's mark behind it, or its native form ("\??\" before it).
 static const DWORD kPathUnits = MAX_PATH + 64;

@@ -20,7 +20,7 @@ set(TEVORLYN_REPRO_LINK -Wl,--no-insert-timestamp)
 # Size: each function and datum in a section of its own, so the linker keeps only what is
 # reached (libuuid alone would bring 40 KiB of GUIDs); no unwind tables, as nothing throws.
 set(TEVORLYN_SIZE_COMPILE -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables
-    -fno-unwind-tables -fno-threadsafe-statics -fno-ident)
+    -fno-unwind-tables -fno-threadsafe-statics -fno-ident -fno-jump-tables)
 set(TEVORLYN_SIZE_LINK -s -Wl,--gc-sections)
 # The installer is optimised as one program at link time: what one file calls of another is
 # inlined or merged where that is smaller, as within a file. The runtime files stay outside:

@@ -38,13 +38,11 @@ BOOL LinkIsTrusted(TrustContext *context, HANDLE link, BOOL destination);
 // nothing elsewhere (cloud files), a mount point of a volume's root ("\??\Volume{GUID}\"),
 // or a junction or symbolic link.
 enum FolderKind { FOLDER_UNREAD, FOLDER_FILE, FOLDER_PLAIN, FOLDER_REPARSE, FOLDER_MOUNT_POINT, FOLDER_LINK };
-// How a folder is opened: as itself to be looked at (no delete sharing withheld), as itself to be
-// held (listed, and neither renamed nor removed while the handle is open), or following what it
-// is, as the system follows it to a file.
-enum FolderOpening { OPEN_TO_LOOK, OPEN_TO_HOLD, OPEN_FOLLOWING };
-// The folder at `path` opened so; what it is in *kind (as itself: read from it; following:
-// FOLDER_PLAIN). INVALID_HANDLE_VALUE with the platform's error when it cannot be opened.
-HANDLE OpenFolder(LPCWSTR path, FolderOpening how, FolderKind *kind, SetupScratch *scratch);
+// The folder at `path`, opened to be listed and held: while the handle is open it can be
+// neither renamed nor removed. Opened as itself, a junction or link is not followed and what the
+// folder is comes in *kind; else it is followed as the system follows it to a file, and *kind
+// says FOLDER_PLAIN. INVALID_HANDLE_VALUE, with the platform's error, when it cannot be opened.
+HANDLE OpenFolder(LPCWSTR path, BOOL as_itself, FolderKind *kind, SetupScratch *scratch);
 
 // One folder of a path being walked: the path cut behind the folder's name, where its
 // separator stands and where its name ends, whether it is the root or the last folder.

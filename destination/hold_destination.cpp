@@ -35,13 +35,13 @@ struct HoldWalk {
 static HANDLE HoldOrMake(HoldWalk *walk, LPCWSTR path, BOOL root, BOOL destination, BOOL *made) {
   *made = FALSE;
   FolderKind kind;
-  HANDLE folder = OpenFolder(path, OPEN_TO_HOLD, &kind, &walk->state->scratch);
+  HANDLE folder = OpenFolder(path, TRUE, &kind, &walk->state->scratch);
   DWORD error = GetLastError();
   if (folder == INVALID_HANDLE_VALUE && !root && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
     // A folder someone else makes first makes this fail: it was not there when judged.
     if (!CreateDirectoryW(path, walk->made.lpSecurityDescriptor ? &walk->made : NULL)) return INVALID_HANDLE_VALUE;
     *made = TRUE;
-    folder = OpenFolder(path, OPEN_TO_HOLD, &kind, &walk->state->scratch);
+    folder = OpenFolder(path, TRUE, &kind, &walk->state->scratch);
   }
   if (folder == INVALID_HANDLE_VALUE) return folder;
   if (kind < FOLDER_PLAIN || kind == FOLDER_LINK ||

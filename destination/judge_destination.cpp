@@ -29,7 +29,7 @@ struct ChainWalk {
 static void JudgeFolder(ChainWalk *walk, LPCWSTR prefix, HANDLE folder, FolderKind kind, BOOL destination) {
   BOOL trusted = kind != FOLDER_UNREAD && (kind >= FOLDER_REPARSE ? LinkIsTrusted : FolderIsTrusted)(walk->context, folder, destination);
   if (kind == FOLDER_MOUNT_POINT) {
-    HANDLE root = OpenFolder(prefix, OPEN_FOLLOWING, &kind, walk->scratch);
+    HANDLE root = OpenFolder(prefix, FALSE, &kind, walk->scratch);
     trusted = trusted && root != INVALID_HANDLE_VALUE && FolderIsTrusted(walk->context, root, destination);
     if (root != INVALID_HANDLE_VALUE) CloseHandle(root);
   } else if (kind == FOLDER_LINK) {
@@ -53,7 +53,7 @@ static BOOL IsLocalDrivePath(LPCWSTR path) {
 static BOOL JudgeStep(void *context, const FolderStep *step) {
   ChainWalk *walk = (ChainWalk *)context;
   FolderKind kind;
-  HANDLE folder = OpenFolder(step->folder, OPEN_TO_LOOK, &kind, walk->scratch);
+  HANDLE folder = OpenFolder(step->folder, TRUE, &kind, walk->scratch);
   if (folder == INVALID_HANDLE_VALUE) {
     // What is not there yet will be made with the installation's own list.
     DWORD error = GetLastError();
@@ -85,7 +85,7 @@ static BOOL RealPath(LPWSTR path, ChainWalk *walk, LPWSTR real, BY_HANDLE_FILE_I
   WCHAR kept = path[walk->deepest_name];
   path[walk->deepest_name] = 0;
   FolderKind kind;
-  HANDLE folder = OpenFolder(path, OPEN_FOLLOWING, &kind, walk->scratch);
+  HANDLE folder = OpenFolder(path, FALSE, &kind, walk->scratch);
   path[walk->deepest_name] = kept;
   if (folder == INVALID_HANDLE_VALUE) return FALSE;
   BOOL found = FinalPath(folder, real, SETUP_PATH_UNITS) && GetFileInformationByHandle(folder, info);

@@ -24,15 +24,12 @@ static BOOL IsVolumeMountPoint(HANDLE folder, SetupScratch *scratch) {
   return root.kind == ROOT_VOLUME && (DWORD)root.units * 2 == length && IsPathSeparator(target[root.units - 1]);
 }
 
-HANDLE OpenFolder(LPCWSTR path, FolderOpening how, FolderKind *kind, SetupScratch *scratch) {
+HANDLE OpenFolder(LPCWSTR path, BOOL as_itself, FolderKind *kind, SetupScratch *scratch) {
   *kind = FOLDER_PLAIN;
-  DWORD access = how == OPEN_TO_HOLD ? FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL
-                                     : FILE_READ_ATTRIBUTES | READ_CONTROL;
-  DWORD share = how == OPEN_TO_HOLD ? FILE_SHARE_READ | FILE_SHARE_WRITE
-                                    : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  HANDLE folder = CreateFileW(path, access, share, NULL, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS | (how == OPEN_FOLLOWING ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), NULL);
-  if (folder == INVALID_HANDLE_VALUE || how == OPEN_FOLLOWING) return folder;
+  HANDLE folder = CreateFileW(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | (as_itself ? FILE_FLAG_OPEN_REPARSE_POINT : 0), NULL);
+  if (folder == INVALID_HANDLE_VALUE || !as_itself) return folder;
   FILE_ATTRIBUTE_TAG_INFO tag;
   if (!GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &tag, sizeof tag))
     *kind = FOLDER_UNREAD;

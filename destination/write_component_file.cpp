@@ -6,6 +6,8 @@
 /// it was whenever the new file cannot be made whole.
 #include "destination/destination_parts.h"
 
+#include "common/path_text.h"
+
 
 // A path with the new file's mark behind it, or its native form ("\??\" before it).
 static const DWORD kPathUnits = MAX_PATH + 64;
@@ -43,24 +45,25 @@ static HANDLE CreateBeside(LPCWSTR path, LPSECURITY_ATTRIBUTES security, LPWSTR 
 // Where the new file really lies, checked against where it must, and the name it is to take
 // there in the native form a rename by handle takes: "\??\C:\..." or "\??\UNC\server\...".
 static BOOL TargetName(HANDLE file, const FilePlacement *place, LPWSTR target) {
-  LPWSTR real = target + 8;  // room for "\??\UNC\" in front
-  if (!FinalPath(file, real, kPathUnits - 8)) return FALSE;
-  int length = lstrlenW(real) - kNewMarkUnits;
-  if (length <= 0) return FALSE;
-  real[length] = 0;
-  if (place && place->real_path && lstrcmpiW(real, place->real_path) != 0) return FALSE;
+  DWORD length = GetFinalPathNameByHandleW(file, target, kPathUnits, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length <= kNewMarkUnits || length >= kPathUnits) return FALSE;
+  target[length - kNewMarkUnits] = 0;
+  // Behind "\\?\" lies the plain form: "C:\a", or "\\server\a" once the "C" of "UNC" is a
+  // separator.
+  PathRoot root = FindPathRoot(target);
+  if (!root.prefix) return FALSE;
+  BOOL share = root.kind == ROOT_SHARE;
+  LPWSTR plain = target + root.prefix - 2 * share;
+  if (share) *plain = L'\\';
+  BOOL fits = !place || !place->real_path || lstrcmpiW(plain, place->real_path) == 0;
   // What stands at the name now: only what creating the file would replace; nothing unseen.
-  DWORD there = GetFileAttributesW(real);
-  if (there == INVALID_FILE_ATTRIBUTES ? GetLastError() != ERROR_FILE_NOT_FOUND : (there & kRefused) != 0) return FALSE;
-  LPCWSTR prefix = L"\\??\\";
-  if (real[0] == L'\\' && real[1] == L'\\') {
-    prefix = L"\\??\\UNC";  // "\\server\share\a" keeps one of its leading separators
-    ++real;
+  if (fits) {
+    DWORD there = GetFileAttributesW(plain);
+    fits = there == INVALID_FILE_ATTRIBUTES ? GetLastError() == ERROR_FILE_NOT_FOUND : (there & kRefused) == 0;
   }
-  int prefix_units = lstrlenW(prefix);
-  MoveMemory(target + prefix_units, real, (lstrlenW(real) + 1) * sizeof(WCHAR));
-  CopyMemory(target, prefix, prefix_units * sizeof(WCHAR));
-  return TRUE;
+  if (share) *plain = L'C';
+  target[1] = L'?';
+  return fits;
 }
 
 // Puts the new file in the name's place by its handle, replacing what is there.

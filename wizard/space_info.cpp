@@ -26,9 +26,11 @@ static DWORD RequiredBytes(const SetupState *state) {
 // folder itself, else no answer.
 static ULONGLONG FreeBytes(LPCWSTR folder) {
   WCHAR root[SETUP_PATH_UNITS];
-  lstrcpynW(root, folder, FindPathRoot(folder).units + 1);
+  int units = FindPathRoot(folder).units;
+  CopyMemory(root, folder, units * sizeof(WCHAR));
+  root[units] = 0;
   ULARGE_INTEGER available;
-  if (root[0] && GetDiskFreeSpaceExW(root, &available, NULL, NULL)) return available.QuadPart;
+  if (units && GetDiskFreeSpaceExW(root, &available, NULL, NULL)) return available.QuadPart;
   if (GetDiskFreeSpaceExW(folder, &available, NULL, NULL)) return available.QuadPart;
   return kNoAnswer;
 }

@@ -21,9 +21,11 @@ LZMA_SRC_PKG=xz-utils
 
 # Compiled for size, with sections per function and datum for the installer's --gc-sections,
 # no unwind tables (C code that nothing unwinds through), and the stack protector our own code
-# has (the installer brings the guard and seeds it). Part of the stamp as well, so a change here
-# rebuilds it.
-LZMA_CFLAGS="-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -fno-unwind-tables -fstack-protector-strong"
+# has (the installer brings the guard and seeds it). No jump tables: the decoder's state
+# switches become compares, a little more code but no table of addresses, each of which the
+# release (built for ASLR) would carry again as a base relocation. Part of the stamp as well, so
+# a change here rebuilds it.
+LZMA_CFLAGS="-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -fno-unwind-tables -fstack-protector-strong -fno-jump-tables"
 
 # Only what the installer needs: the raw LZMA1 decoder, no tools, no threads
 # (the raw decoder is single-threaded anyway), nothing translated or

@@ -1,6 +1,12 @@
 /// \file
-/// The simulated world: sandbox creation and removal, Reset, call counting and faults.
+/// control/: what tests use to set up a world, inject faults and look inside, kept apart from
+/// the calls it controls. It may include every room; no room includes it.
+///
+/// This file: Reset and the world's first making, sandbox removal, drives and shares, the
+/// current folder, faults and call counts, the heap's live blocks.
 #include "../files/files.h"
+#include "../modules/modules.h"
+#include "../world/world.h"
 
 #include <winsim_test.h>
 
@@ -10,11 +16,6 @@
 #include <unistd.h>
 
 namespace winsim {
-
-void ResetResources();  // resources.cpp
-void ResetHeap();       // heap.cpp
-void ResetHandles();    // files.cpp
-void ResetLastError();  // error.cpp
 
 namespace {
 
@@ -30,11 +31,6 @@ void RemoveTree(const std::string &root) {
 void RemoveSandboxAtExit() { RemoveTree(TheWorld().sandbox); }
 
 }  // namespace
-
-World &TheWorld() {
-  static World world;
-  return world;
-}
 
 // The world made on a program's first platform call keeps the last error the program set
 // before it: no call of the platform clears it unasked.
@@ -158,22 +154,6 @@ unsigned CallCount(const char *op) {
   return it == TheWorld().calls.end() ? 0 : it->second;
 }
 
-bool Injected(const char *op, LPCWSTR path, Fault *hit) {
-  EnsureReady();
-  World &w = TheWorld();
-  unsigned n = ++w.calls[op];
-  std::string key = path ? PathKey(Utf8(path)) : std::string();
-  for (const Fault &f : w.faults) {
-    if (f.op != op) continue;
-    bool match = f.call ? f.call == n : (!f.path_key.empty() && f.path_key == key);
-    if (!match) continue;
-    if (hit) *hit = f;
-    if (!f.short_write) SetLastError(f.error);
-    return true;
-  }
-  return false;
-}
-
-bool Injected(const char *op, LPCWSTR path) { return Injected(op, path, nullptr); }
+size_t HeapBlocksInUse() { return LiveHeapBlocks().size(); }
 
 }  // namespace winsim

@@ -3,8 +3,6 @@
 /// test mapped to a share, no root for anything else.
 #include "files.h"
 
-#include <winsim_test.h>
-
 using namespace winsim;
 
 extern "C" UINT WINAPI GetDriveTypeW(LPCWSTR root) {

@@ -3,8 +3,6 @@
 /// pattern of '*' and '?', compared ignoring case, in name order.
 #include "files.h"
 
-#include <winsim_test.h>
-
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -62,7 +60,7 @@ void Fill(const Search &search, const std::string &name, LPWIN32_FIND_DATAW data
 
 }  // namespace
 
-size_t OpenFindCount() {
+size_t OpenFindHandles() {
   EnsureReady();
   return Searches().size();
 }

@@ -3,8 +3,6 @@
 /// marked to go when its last handle closes (FileDispositionInfo).
 #include "files.h"
 
-#include <winsim_test.h>
-
 #include <climits>
 #include <cstddef>
 #include <cstdlib>

@@ -1,10 +1,9 @@
 /// \file
 /// MoveFileExW: moves within a volume now, or records a move or removal for the next restart
 /// (MOVEFILE_DELAY_UNTIL_REBOOT) the way the platform does, in PendingFileRenameOperations.
+#include "../registry/registry_tree.h"
 #include "../security/security.h"
 #include "files.h"
-
-#include <winsim_test.h>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -16,33 +15,22 @@ const char kSessionManager[] = "HKLM\\System\\CurrentControlSet\\Control\\Sessio
 const char kPendingValue[] = "PendingFileRenameOperations";
 const char kResetMarker[] = "winsim:pending-renames";
 
-std::vector<PendingRename> &Pending() {
-  static std::vector<PendingRename> pending;
-  World &w = TheWorld();
-  if (!w.calls.count(kResetMarker)) {
-    pending.clear();
-    w.calls[kResetMarker] = 0;
-  }
-  return pending;
-}
-
 void AppendString(std::vector<uint8_t> *data, const std::string &utf8) {
-  std::vector<uint8_t> bytes = SzBytes(utf8);
+  std::vector<uint8_t> bytes = SzData(utf8);
   data->insert(data->end(), bytes.begin(), bytes.end());
 }
 
 // REG_MULTI_SZ: pairs of strings (source, target or empty), ended by one more empty string.
 void RecordInRegistry(const PendingRename &rename) {
+  RegKeyPtr key = KeyAtPath(kSessionManager, true);
+  RegValue *value = FindValue(key.get(), kPendingValue);
   std::vector<uint8_t> data;
-  DWORD type = 0;
-  if (RegistryValue(kSessionManager, kPendingValue, &type, &data) && type == REG_MULTI_SZ && data.size() >= 2)
-    data.resize(data.size() - 2);  // the list's closing empty string
-  else
-    data.clear();
+  if (value && value->type == REG_MULTI_SZ && value->data.size() >= 2)
+    data.assign(value->data.begin(), value->data.end() - 2);  // the list's closing empty string
   AppendString(&data, "\\??\\" + rename.from);
   AppendString(&data, rename.to.empty() ? std::string() : "\\??\\" + rename.to);
   AppendString(&data, std::string());
-  SetRegistryValue(kSessionManager, kPendingValue, REG_MULTI_SZ, data);
+  StoreValue(key.get(), kPendingValue, REG_MULTI_SZ, data);
 }
 
 BOOL Fail(DWORD error) {
@@ -80,28 +68,19 @@ bool RenameObject(const std::string &from, const std::string &replaced_host, con
   return true;
 }
 
-std::vector<PendingRename> PendingRenames() {
-  EnsureReady();
-  return Pending();
+std::vector<PendingRename> &PendingMoves() {
+  static std::vector<PendingRename> pending;
+  World &w = TheWorld();
+  if (!w.calls.count(kResetMarker)) {
+    pending.clear();
+    w.calls[kResetMarker] = 0;
+  }
+  return pending;
 }
 
-void Restart() {
-  EnsureReady();
-  std::vector<PendingRename> pending = Pending();
-  Pending().clear();
-  RemoveRegistryValue(std::string(kSessionManager), kPendingValue);
-  // In the order recorded; each one that cannot be done is skipped, as the system does.
-  for (const PendingRename &op : pending) {
-    std::vector<WCHAR> from = Wide(op.from);
-    if (!op.to.empty()) {
-      MoveFileExW(from.data(), Wide(op.to).data(), MOVEFILE_REPLACE_EXISTING);
-    } else if (FolderExists(op.from)) {
-      RemoveDirectoryW(from.data());  // only an empty one goes
-    } else {
-      SetFileAttributesW(from.data(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(from.data());
-    }
-  }
+void ForgetPendingMoves() {
+  PendingMoves().clear();
+  if (RegKeyPtr key = KeyAtPath(kSessionManager, false)) EraseValue(key.get(), kPendingValue);
 }
 
 }  // namespace winsim
@@ -122,7 +101,7 @@ extern "C" BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWORD fla
       Resolved to = Resolve(new_name);
       if (to.error) return Fail(to.error);
     }
-    Pending().push_back(pending);
+    PendingMoves().push_back(pending);
     RecordInRegistry(pending);
     return TRUE;
   }

@@ -5,8 +5,6 @@
 #include "../security/security.h"
 #include "files.h"
 
-#include <winsim_test.h>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,13 +87,7 @@ void ResetHandles() {
   Handles().clear();
 }
 
-size_t OpenHandleCount() { return Handles().size(); }
-
-uintptr_t NewHandleValue() {
-  static uintptr_t next = 0x100;
-  next += 4;
-  return next;
-}
+size_t OpenFileHandles() { return Handles().size(); }
 
 void RetargetHandle(HANDLE h, const std::string &host) {
   OpenFile *f = Lookup(h);

@@ -4,8 +4,6 @@
 #include "../security/security.h"
 #include "files.h"
 
-#include <winsim_test.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,56 +95,3 @@ extern "C" DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer) {
   lstrcpyW(buffer, kTemp);
   return need;
 }
-
-namespace winsim {
-
-bool FileExists(const std::string &path) {
-  Resolved r = Resolve(Wide(path).data());
-  return !r.error && r.exists && !r.is_dir;
-}
-
-bool FolderExists(const std::string &path) {
-  Resolved r = Resolve(Wide(path).data());
-  return !r.error && r.exists && r.is_dir;
-}
-
-bool ReadWholeFile(const std::string &path, std::vector<uint8_t> *bytes) {
-  Resolved r = Resolve(Wide(path).data());
-  bytes->clear();
-  if (r.error || !r.exists || r.is_dir) return false;
-  FILE *f = fopen(r.host.c_str(), "rb");
-  if (!f) return false;
-  uint8_t buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes->insert(bytes->end(), buf, buf + n);
-  fclose(f);
-  return true;
-}
-
-void WriteWholeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
-  std::vector<WCHAR> w = Wide(path);
-  // Make the folders along the way directly, so fixtures neither count as calls nor meet faults.
-  for (size_t i = 3; i < w.size(); ++i) {
-    if (w[i] != '\\' && w[i] != '/') continue;
-    WCHAR keep = w[i];
-    w[i] = 0;
-    Resolved prefix = Resolve(w.data());
-    if (!prefix.error && !prefix.exists) mkdir(prefix.host.c_str(), 0755);
-    w[i] = keep;
-  }
-  Resolved r = Resolve(w.data());
-  FILE *f = fopen(r.host.c_str(), "wb");
-  if (!f) abort();
-  if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) abort();
-  fclose(f);
-}
-
-uint64_t LastWriteTime(const std::string &path) {
-  struct stat st;
-  if (stat(HostPath(path).c_str(), &st) != 0) return 0;
-  return FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-}
-
-uint64_t CreationTime(const std::string &path) { return TheWorld().creation[HostPath(path)]; }
-
-}  // namespace winsim

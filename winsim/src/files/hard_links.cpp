@@ -3,8 +3,6 @@
 /// The two names are one file, so they share its identity, size and security.
 #include "files.h"
 
-#include <winsim_test.h>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>

@@ -3,8 +3,6 @@
 /// case-insensitively, as the platform's file system compares names.
 #include "files.h"
 
-#include <winsim_test.h>
-
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -140,7 +138,5 @@ Resolved Resolve(LPCWSTR path) {
   }
   return r;
 }
-
-std::string HostPath(const std::string &path) { return Resolve(Wide(path).data()).host; }
 
 }  // namespace winsim

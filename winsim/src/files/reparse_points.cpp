@@ -1,25 +1,12 @@
 /// \file
-/// Reparse points (junctions, folder symbolic links, volume mount points, cloud folders) as
-/// host symbolic links with a recorded tag; GetFileInformationByHandleEx and DeviceIoControl's
-/// FSCTL_GET_REPARSE_POINT.
+/// Reparse points (junctions, folder symbolic links, volume mount points, cloud folders) are
+/// host symbolic links with a recorded tag (control/reparse_control.cpp makes them); here
+/// GetFileInformationByHandleEx and DeviceIoControl's FSCTL_GET_REPARSE_POINT read them.
 #include "files.h"
 
-#include <winsim_test.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
-namespace winsim {
 namespace {
-
-void Link(const std::string &path, const std::string &target_host, DWORD tag, const std::string &substitute) {
-  EnsureReady();
-  std::string host = HostPath(path);
-  if (target_host.empty() || symlink(target_host.c_str(), host.c_str()) != 0) abort();
-  TheWorld().reparse[host] = {tag, substitute};
-}
 
 void Put16(std::vector<uint8_t> *out, size_t at, unsigned value) {
   (*out)[at] = (uint8_t)value;
@@ -27,65 +14,6 @@ void Put16(std::vector<uint8_t> *out, size_t at, unsigned value) {
 }
 
 }  // namespace
-
-DWORD ObjectAttributes(const std::string &host, bool as_itself) {
-  const World &w = TheWorld();
-  // A junction or folder link is a folder, itself too; a file link is a file.
-  struct stat st;
-  bool dir = stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  auto extra = w.attributes.find(host);
-  DWORD attributes = dir ? FILE_ATTRIBUTE_DIRECTORY
-                         : FILE_ATTRIBUTE_ARCHIVE | (extra == w.attributes.end() ? 0 : extra->second);
-  if (as_itself && w.reparse.count(host)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-  return attributes;
-}
-
-void MakeJunction(const std::string &path, const std::string &target) {
-  Link(path, HostPath(target), IO_REPARSE_TAG_MOUNT_POINT, "\\??\\" + target);
-}
-
-void MakeSymbolicLink(const std::string &path, const std::string &target) {
-  Link(path, HostPath(target), IO_REPARSE_TAG_SYMLINK, "\\??\\" + target);
-}
-
-namespace {
-
-// The volume's root as a mount point names it, "\\??\\Volume{GUID}\\"; its host folder in *root.
-std::string VolumeGuidName(char letter, std::string *root) {
-  auto it = TheWorld().volumes.find(Lower(std::string(1, letter) + ":"));
-  if (it == TheWorld().volumes.end()) abort();
-  *root = it->second.host_root;
-  char guid[64];
-  snprintf(guid, sizeof guid, "\\??\\Volume{%08x-0000-0000-0000-000000000000}\\", (unsigned)(unsigned char)letter);
-  return guid;
-}
-
-}  // namespace
-
-void MakeMountPoint(const std::string &path, char letter) {
-  std::string root;
-  std::string guid = VolumeGuidName(letter, &root);
-  Link(path, root, IO_REPARSE_TAG_MOUNT_POINT, guid);
-}
-
-void MakeFakeMountPoint(const std::string &path, char letter, const std::string &folder) {
-  std::string root;
-  std::string guid = VolumeGuidName(letter, &root);
-  Link(path, HostPath(std::string(1, letter) + ":\\" + folder), IO_REPARSE_TAG_MOUNT_POINT, guid + folder);
-}
-
-void MakeJunctionNamed(const std::string &path, const std::string &target, const std::string &substitute) {
-  Link(path, HostPath(target), IO_REPARSE_TAG_MOUNT_POINT, substitute);
-}
-
-void MakeCloudFolder(const std::string &path) {
-  EnsureReady();
-  std::string host = HostPath(path);
-  if (mkdir(host.c_str(), 0755) != 0) abort();
-  TheWorld().reparse[host] = {IO_REPARSE_TAG_CLOUD, std::string()};
-}
-
-}  // namespace winsim
 
 using namespace winsim;
 

@@ -4,8 +4,6 @@
 /// volume GUID name and mount-point folders; the answer is the path's own leading part.
 #include "files.h"
 
-#include <winsim_test.h>
-
 #include <cstdio>
 
 namespace winsim {
@@ -46,14 +44,7 @@ size_t DriveRootEnd(const std::string &p, size_t at) {
 
 }  // namespace
 
-void AddMountPoint(const std::string &folder) {
-  EnsureReady();
-  std::string key = PathKey(folder);
-  while (!key.empty() && key.back() == '\\') key.pop_back();
-  TheWorld().mount_points.push_back(key);
-}
-
-std::string VolumeGuidPath(char letter) {
+std::string VolumeGuidName(char letter) {
   char name[64];
   snprintf(name, sizeof name, "\\\\?\\Volume{5e0c1a00-7a51-4e0d-9b1c-0000000000%02x}\\", (unsigned)(letter | 0x20));
   return name;
@@ -89,7 +80,7 @@ extern "C" BOOL WINAPI GetVolumePathNameW(LPCWSTR file_name, LPWSTR volume_path,
   } else if (device) {
     for (const auto &volume : w.volumes) {
       if (volume.first.size() != 2) continue;
-      std::string guid = Lower(VolumeGuidPath(volume.first[0]));
+      std::string guid = Lower(VolumeGuidName(volume.first[0]));
       if (PathKey(p.substr(0, guid.size())) == guid) end = guid.size() - 1;
     }
   } else {

@@ -2,11 +2,8 @@
 /// LoadLibraryExW as data and FreeLibrary: a PE32 or PE32+ file's resource section is read
 /// through its section table, as the loader maps it; FindResourceW then finds the file's
 /// resources by type, name and the first language.
-#include "modules.h"
-
 #include "../files/files.h"
-
-#include <winsim_test.h>
+#include "modules.h"
 
 #include <deque>
 #include <memory>
@@ -130,7 +127,7 @@ HRSRC FindDataModuleResource(HMODULE module, LPCWSTR name, LPCWSTR type) {
 
 void ResetDataModules() { Modules().clear(); }
 
-size_t LoadedDataModules() { return Modules().size(); }
+size_t DataModuleCount() { return Modules().size(); }
 
 }  // namespace winsim
 
@@ -141,9 +138,10 @@ extern "C" HMODULE WINAPI LoadLibraryExW(LPCWSTR name, HANDLE, DWORD flags) {
   // Only loading as data is modelled: nothing of the file runs.
   if (!(flags & (LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))) return SetLastError(ERROR_INVALID_PARAMETER), nullptr;
   std::unique_ptr<DataModule> m(new DataModule);
-  std::string path = name ? Utf8(name) : std::string();
-  if (!FileExists(path)) return SetLastError(FolderExists(path) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND), nullptr;
-  if (!ReadWholeFile(path, &m->image)) return SetLastError(ERROR_ACCESS_DENIED), nullptr;
+  Resolved r = Resolve(name);
+  if (r.error || !r.exists || r.is_dir)
+    return SetLastError(!r.error && r.exists ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND), nullptr;
+  if (!ReadHostFile(r.host, &m->image)) return SetLastError(ERROR_ACCESS_DENIED), nullptr;
   if (!ReadResources(m.get())) return SetLastError(ERROR_BAD_EXE_FORMAT), nullptr;
   uintptr_t h = g_next_module;
   g_next_module += 4;

@@ -1,8 +1,6 @@
 /// \file
 /// GetModuleFileNameW: the running program's path, as the test set it with SetModulePath.
-#include "../world/world.h"
-
-#include <winsim_test.h>
+#include "modules.h"
 
 namespace winsim {
 namespace {
@@ -12,6 +10,8 @@ const char kDefaultModulePath[] = "C:\\winsim\\program.exe";
 // means the path set before belongs to an earlier world.
 const char kResetMarker[] = "winsim:module-path";
 
+}  // namespace
+
 std::string &ModulePath() {
   static std::string path;
   World &w = TheWorld();
@@ -20,13 +20,6 @@ std::string &ModulePath() {
     w.calls[kResetMarker] = 0;
   }
   return path;
-}
-
-}  // namespace
-
-void SetModulePath(const std::string &path) {
-  EnsureReady();
-  ModulePath() = path;
 }
 
 }  // namespace winsim

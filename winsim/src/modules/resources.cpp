@@ -1,14 +1,10 @@
 /// \file
 /// Module resources read from the embedded .res (the file windres makes out of resources/),
 /// with test overrides. FindResourceW/SizeofResource/LoadResource/LockResource.
-#include "../world/world.h"
-
-#include <winsim_test.h>
+#include "modules.h"
 
 #include <deque>
 #include <map>
-
-#include "modules.h"
 
 // The test executable links the .res bytes in between these two symbols (see the build).
 extern "C" const unsigned char winsim_res_begin[] __attribute__((weak));
@@ -94,8 +90,7 @@ void ResetResources() {
   g_parsed = false;
 }
 
-void SetResource(LPCWSTR type, WORD id, const void *data, size_t size) {
-  EnsureReady();
+void ReplaceModuleResource(LPCWSTR type, WORD id, const void *data, size_t size) {
   const uint8_t *b = (const uint8_t *)data;
   std::string t = Ident(type), n = "#" + std::to_string(id);
   // The bytes of an earlier SetResource for the same resource are released, as a module's
@@ -112,12 +107,11 @@ void SetResource(LPCWSTR type, WORD id, const void *data, size_t size) {
   r->removed = false;
 }
 
-void RemoveResource(LPCWSTR type, WORD id) {
-  EnsureReady();
+void RemoveModuleResource(LPCWSTR type, WORD id) {
   if (Resource *r = Find(Ident(type), "#" + std::to_string(id))) r->removed = true;
 }
 
-std::vector<uint8_t> ResourceBytes(LPCWSTR type, WORD id) {
+std::vector<uint8_t> ModuleResourceBytes(LPCWSTR type, WORD id) {
   EnsureReady();
   Resource *r = Find(Ident(type), "#" + std::to_string(id));
   if (!r || r->removed) return {};

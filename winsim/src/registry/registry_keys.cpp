@@ -1,9 +1,7 @@
 /// \file
 /// Registry key calls: RegOpenKeyExW, RegCreateKeyExW, RegCloseKey, RegDeleteKeyW,
 /// RegEnumKeyExW and RegQueryInfoKeyW over the in-memory tree.
-#include "registry.h"
-
-#include <winsim_test.h>
+#include "registry_tree.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,9 +1,10 @@
 /// \file
-/// The registry's state: the HKLM and HKCU trees, key handles, path walking, and the parsing
-/// of test-control paths.
-#include "registry.h"
+/// The registry's state: the HKLM and HKCU trees, key handles, path walking, and the keys and
+/// values reached by test-control paths.
+#include "registry_tree.h"
 
-#include <winsim_test.h>
+#include <cstdio>
+#include <cstdlib>
 
 namespace winsim {
 namespace {
@@ -125,10 +126,7 @@ HKEY OpenHandle(const RegKeyPtr &key, REGSAM access) {
 
 bool CloseHandleOfKey(HKEY handle) { return TheRegistry().handles.erase((uintptr_t)handle) == 1; }
 
-size_t OpenKeyCount() {
-  EnsureReady();
-  return TheRegistry().handles.size();
-}
+size_t OpenKeyHandles() { return TheRegistry().handles.size(); }
 
 bool ParseTestPath(const std::string &path, RegKeyPtr *root, std::vector<std::string> *parts,
                    std::string *root_name) {
@@ -161,6 +159,46 @@ bool ParseTestPath(const std::string &path, RegKeyPtr *root, std::vector<std::st
     }
   }
   return true;
+}
+
+RegKeyPtr KeyAtPath(const std::string &path, bool create) {
+  RegKeyPtr root;
+  std::vector<std::string> parts;
+  std::string root_name;
+  if (!ParseTestPath(path, &root, &parts, &root_name)) {
+    if (!create) return nullptr;
+    fprintf(stderr, "winsim: unknown registry root in \"%s\"\n", path.c_str());
+    abort();
+  }
+  return WalkKeys(root, parts, create, nullptr, true);
+}
+
+void StoreValue(RegKey *key, const std::string &name, DWORD type, const std::vector<uint8_t> &bytes) {
+  if (RegValue *v = FindValue(key, name)) {
+    v->type = type;
+    v->data = bytes;
+    return;
+  }
+  key->values.push_back(RegValue{name, type, bytes});
+}
+
+void EraseValue(RegKey *key, const std::string &name) {
+  std::string want = Lower(name);
+  for (auto it = key->values.begin(); it != key->values.end(); ++it) {
+    if (Lower(it->name) != want) continue;
+    key->values.erase(it);
+    return;
+  }
+}
+
+std::vector<uint8_t> SzData(const std::string &utf8) {
+  std::vector<WCHAR> w = Wide(utf8);
+  std::vector<uint8_t> out;
+  for (WCHAR c : w) {
+    out.push_back((uint8_t)((uint16_t)c & 0xff));
+    out.push_back((uint8_t)((uint16_t)c >> 8));
+  }
+  return out;
 }
 
 bool RegistryInjected(const char *op, LPCWSTR name, LONG *error) {

@@ -1,9 +1,7 @@
 /// \file
 /// Registry value calls: RegSetValueExW, RegQueryValueExW, RegDeleteValueW, RegEnumValueW.
 /// Data is kept exactly as given: no terminator is added to strings, none is required.
-#include "registry.h"
-
-#include <winsim_test.h>
+#include "registry_tree.h"
 
 using namespace winsim;
 

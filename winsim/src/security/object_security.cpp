@@ -4,8 +4,6 @@
 /// applies it, and the administrators-only list of a volume root nobody set.
 #include "security.h"
 
-#include <winsim_test.h>
-
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -168,38 +166,6 @@ void ForgetObject(const std::string &key) {
   w.access.erase(key);
   w.owner.erase(key);
   w.defaulted.erase(key);
-}
-
-// --- Test control --------------------------------------------------------------------------
-
-std::string FolderAccessList(const std::string &path) {
-  auto it = TheWorld().access.find(ObjectKey(HostPath(path), false));
-  return it == TheWorld().access.end() ? std::string() : it->second;
-}
-
-std::string OwnerOf(const std::string &path) {
-  auto it = TheWorld().owner.find(ObjectKey(HostPath(path), false));
-  return it == TheWorld().owner.end() ? std::string() : SidText(it->second);
-}
-
-void SetSecurity(const std::string &path, const std::string &sddl) {
-  EnsureReady();
-  Descriptor d;
-  std::string key = ObjectKey(HostPath(path), false);
-  // A fixture that names no object or writes no valid SDDL is a mistake of the test.
-  if (key.empty() || !ParseSddl(sddl, &d)) abort();
-  SetObjectSecurity(key, d, !d.owner.empty(), d.has_dacl);
-}
-
-void SetOwnerAndAccess(const std::string &path, const std::string &owner, const std::string &access) {
-  SetSecurity(path, (owner.empty() ? std::string() : "O:" + owner) + access);
-}
-
-std::string SecurityOf(const std::string &path) {
-  EnsureReady();
-  std::string host = HostPath(path);
-  if (ObjectKey(host, false).empty()) return std::string();
-  return RenderSddl(ObjectSecurity(host, false));
 }
 
 }  // namespace winsim

@@ -1,30 +1,24 @@
 /// \file
 /// Security descriptors from their SDDL text (the subset sddl.h lists), in the self-relative
 /// binary form, and LocalFree for them.
-#include "security_model.h"
+#include "security.h"
 
 #include <sddl.h>
-#include <winsim_test.h>
 
 #include <cstdlib>
 #include <cstring>
 
 namespace winsim {
-namespace {
 
-std::map<void *, size_t> &Live() {
+std::map<void *, size_t> &LiveDescriptors() {
   static std::map<void *, size_t> live;
   return live;
 }
 
-}  // namespace
-
 void ResetDescriptors() {
   // Descriptors a previous test leaked stay leaked (LeakSanitizer reports them); only forget them.
-  Live().clear();
+  LiveDescriptors().clear();
 }
-
-size_t LiveSecurityDescriptors() { return Live().size(); }
 
 }  // namespace winsim
 
@@ -41,7 +35,7 @@ extern "C" BOOL WINAPI ConvertStringSecurityDescriptorToSecurityDescriptorW(LPCW
   void *block = malloc(bytes.size());
   if (!block) return SetLastError(ERROR_NOT_ENOUGH_MEMORY), FALSE;
   memcpy(block, bytes.data(), bytes.size());
-  Live()[block] = bytes.size();
+  LiveDescriptors()[block] = bytes.size();
   *descriptor = block;
   if (size) *size = (ULONG)bytes.size();
   return TRUE;
@@ -49,10 +43,10 @@ extern "C" BOOL WINAPI ConvertStringSecurityDescriptorToSecurityDescriptorW(LPCW
 
 extern "C" HLOCAL WINAPI LocalFree(HLOCAL memory) {
   if (!memory) return nullptr;
-  auto it = Live().find(memory);
+  auto it = LiveDescriptors().find(memory);
   // The platform returns null on success and the block itself on failure.
-  if (it == Live().end()) return SetLastError(ERROR_INVALID_HANDLE), memory;
-  Live().erase(it);
+  if (it == LiveDescriptors().end()) return SetLastError(ERROR_INVALID_HANDLE), memory;
+  LiveDescriptors().erase(it);
   free(memory);
   return nullptr;
 }

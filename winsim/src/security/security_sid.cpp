@@ -1,12 +1,9 @@
 /// \file
 /// SIDs and the token membership test: AllocateAndInitializeSid, FreeSid and
 /// CheckTokenMembership, which answers for BUILTIN\Administrators what the test configured.
-#include "../world/world.h"
-
-#include <winsim_test.h>
+#include "security.h"
 
 #include <cstdlib>
-#include <set>
 
 namespace winsim {
 namespace {
@@ -19,16 +16,6 @@ struct Sid {
   DWORD sub[8];
 };
 
-struct Security {
-  bool is_admin = true;
-  std::set<void *> live;
-};
-
-Security &TheSecurity() {
-  static Security security;
-  return security;
-}
-
 bool IsAdministrators(const Sid *sid) {
   static const BYTE kNt[6] = SECURITY_NT_AUTHORITY;
   return sid->count == 2 && memcmp(sid->authority.Value, kNt, 6) == 0 &&
@@ -37,22 +24,17 @@ bool IsAdministrators(const Sid *sid) {
 
 }  // namespace
 
+SidState &TheSids() {
+  static SidState sids;
+  return sids;
+}
+
 void ResetSecurity() {
   // SIDs a previous test leaked stay leaked (LeakSanitizer reports them); only forget them.
-  TheSecurity() = Security();
+  TheSids() = SidState();
 }
 
-void SetAdministrator(bool is_admin) {
-  EnsureReady();
-  TheSecurity().is_admin = is_admin;
-}
-
-bool TokenIsAdministrator() { return TheSecurity().is_admin; }
-
-size_t LiveSids() {
-  EnsureReady();
-  return TheSecurity().live.size();
-}
+bool TokenIsAdministrator() { return TheSids().is_admin; }
 
 }  // namespace winsim
 
@@ -70,7 +52,7 @@ extern "C" BOOL WINAPI AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY author
   s->authority = *authority;
   const DWORD subs[8] = {sub0, sub1, sub2, sub3, sub4, sub5, sub6, sub7};
   for (BYTE i = 0; i < count; ++i) s->sub[i] = subs[i];
-  TheSecurity().live.insert(s);
+  TheSids().live.insert(s);
   *sid = s;
   return TRUE;
 }
@@ -80,16 +62,16 @@ extern "C" BOOL WINAPI CheckTokenMembership(HANDLE token, PSID sid, PBOOL is_mem
   // Only the caller's own token (null) is modelled.
   if (token) return SetLastError(ERROR_NO_TOKEN), FALSE;
   if (!is_member) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
-  if (!TheSecurity().live.count(sid)) return SetLastError(ERROR_INVALID_SID), FALSE;
-  *is_member = IsAdministrators((const Sid *)sid) && TheSecurity().is_admin;
+  if (!TheSids().live.count(sid)) return SetLastError(ERROR_INVALID_SID), FALSE;
+  *is_member = IsAdministrators((const Sid *)sid) && TheSids().is_admin;
   return TRUE;
 }
 
 extern "C" PVOID WINAPI FreeSid(PSID sid) {
-  auto it = TheSecurity().live.find(sid);
+  auto it = TheSids().live.find(sid);
   // The platform returns null on success and the SID itself on failure.
-  if (it == TheSecurity().live.end()) return sid;
-  TheSecurity().live.erase(it);
+  if (it == TheSids().live.end()) return sid;
+  TheSids().live.erase(it);
   free(sid);
   return nullptr;
 }

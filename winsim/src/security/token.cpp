@@ -4,8 +4,6 @@
 /// Administrators for an administrator (as an elevated one has it) and the user otherwise.
 #include "security.h"
 
-#include <winsim_test.h>
-
 #include <cstring>
 
 namespace winsim {
@@ -13,43 +11,26 @@ namespace {
 
 const char kDefaultUser[] = "S-1-5-21-3623811015-3361044348-30300820-1001";
 
-struct Tokens {
-  std::string user = kDefaultUser;
-  std::map<uintptr_t, DWORD> open;  // handle -> access
-};
+const HANDLE kCurrentProcess = (HANDLE)(LONG_PTR)-1;
+
+}  // namespace
 
 Tokens &TheTokens() {
   static Tokens tokens;
   World &w = TheWorld();
   // A new world has the default user and no token open.
   if (!w.calls.count("winsim:tokens")) {
-    tokens = Tokens();
+    tokens = Tokens{kDefaultUser, {}};
     w.calls["winsim:tokens"] = 0;
   }
   return tokens;
 }
-
-const HANDLE kCurrentProcess = (HANDLE)(LONG_PTR)-1;
-
-}  // namespace
 
 std::string TokenUserSid() { return TheTokens().user; }
 
 std::string DefaultOwnerSid() { return TokenIsAdministrator() ? "S-1-5-32-544" : TheTokens().user; }
 
 bool CloseToken(HANDLE h) { return TheTokens().open.erase((uintptr_t)h) == 1; }
-
-void SetTokenUser(const std::string &sid) {
-  EnsureReady();
-  // A SID that does not parse is a mistake of the test.
-  if (SidFromText(sid).empty() || sid.compare(0, 2, "S-") != 0) abort();
-  TheTokens().user = sid;
-}
-
-size_t OpenTokenCount() {
-  EnsureReady();
-  return TheTokens().open.size();
-}
 
 }  // namespace winsim
 

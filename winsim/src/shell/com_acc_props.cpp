@@ -3,8 +3,8 @@
 /// client object with SetHwndPropStr (PROPID_ACC_NAME) is kept on the window and lives as long
 /// as it does; AccessibleName answers it before the rule for standard controls. Other
 /// properties, objects and identity strings are not modelled and answer E_NOTIMPL.
-#include "shell.h"
 #include "../user/user.h"
+#include "shell.h"
 
 #include <oleacc.h>
 

@@ -3,11 +3,8 @@
 /// platform's per-thread counting and mode rules, CoTaskMemAlloc/CoTaskMemFree, the GUIDs.
 #include "shell.h"
 
-#include <winsim_test.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 
 namespace winsim {
 namespace {
@@ -19,17 +16,12 @@ struct Apartment {
 };
 thread_local Apartment t_apartment;
 
-struct ComState {
-  size_t live_objects = 0;
-  std::set<void *> task_blocks;
-};
+}  // namespace
 
 ComState &TheCom() {
   static ComState state;
   return state;
 }
-
-}  // namespace
 
 void ResetCom() {
   t_apartment = Apartment();
@@ -38,23 +30,9 @@ void ResetCom() {
 }
 
 bool ComInitialized() { return t_apartment.depth > 0; }
+unsigned ComInitCount() { return t_apartment.depth; }
 void ComObjectCreated() { ++TheCom().live_objects; }
 void ComObjectDestroyed() { --TheCom().live_objects; }
-
-size_t LiveComObjects() {
-  EnsureReady();
-  return TheCom().live_objects;
-}
-
-size_t LiveTaskAllocations() {
-  EnsureReady();
-  return TheCom().task_blocks.size();
-}
-
-unsigned ComInitDepth() {
-  EnsureReady();
-  return t_apartment.depth;
-}
 
 }  // namespace winsim
 

@@ -5,8 +5,6 @@
 
 #include <oleacc.h>
 
-#include <winsim_test.h>
-
 using namespace winsim;
 
 extern "C" HRESULT WINAPI CoCreateInstance(REFCLSID clsid, IUnknown *outer, DWORD cls_context, REFIID riid,

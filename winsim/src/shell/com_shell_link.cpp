@@ -1,11 +1,9 @@
 /// \file
 /// The shell link object (CLSID_ShellLink): IShellLinkW holds the link's fields, IPersistFile
 /// saves them as a .lnk file through winsim's own file calls, so paths, sharing and faults apply.
-#include "shell.h"
-#include "link_file.h"
 #include "../files/files.h"
-
-#include <winsim_test.h>
+#include "link_file.h"
+#include "shell.h"
 
 namespace winsim {
 namespace {

@@ -4,8 +4,6 @@
 /// Unicode StringData the link was given.
 #include "link_file.h"
 
-#include <winsim_test.h>
-
 namespace winsim {
 namespace {
 

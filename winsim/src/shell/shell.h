@@ -1,18 +1,53 @@
 /// \file
-/// What winsim's COM and shell files share: the apartment state, the live-object count, the
-/// shell link factory, item lists, and the rule that turns an injected fault into an HRESULT.
+/// shell/: COM and the shell: apartments and task memory, shell link objects and the .lnk
+/// files they save, special folders, item lists, the folder picker and Dynamic Annotation. It
+/// includes world/, files/ (links and folders are files) and user/ (annotated windows, the
+/// picker's window).
 #pragma once
 
 #include "../world/world.h"
 
 #include <objbase.h>
 #include <shobjidl.h>
+#include <winsim_test_system.h>  // PickerAnswer, PickerRecord
+
+#include <deque>
+#include <set>
 
 namespace winsim {
 
+// --- Apartments and task memory (com_apartment.cpp) ----------------------------------------
+// COM objects alive now, and CoTaskMemAlloc blocks not yet freed.
+struct ComState {
+  size_t live_objects = 0;
+  std::set<void *> task_blocks;
+};
+ComState &TheCom();
 bool ComInitialized();
+// CoInitializeEx calls on this thread not yet balanced by CoUninitialize.
+unsigned ComInitCount();
 void ComObjectCreated();
 void ComObjectDestroyed();
+// Back to no object, no block, and COM uninitialised on this thread.
+void ResetCom();
+
+// --- Special folders (shell_folders.cpp) ---------------------------------------------------
+// What SHGetFolderPathW answers, by CSIDL; ResetShellFolders puts back the defaults and makes
+// their folders in the sandbox.
+std::map<int, std::string> &ShellFolders();
+void ResetShellFolders();
+
+// --- The folder picker (shell_picker.cpp) --------------------------------------------------
+// The scripted answers still to give, what each SHBrowseForFolderW call saw, and the picker
+// whose callback is running now.
+struct PickerState {
+  std::deque<PickerAnswer> script;
+  std::vector<PickerRecord> records;
+  HWND running = nullptr;
+  uintptr_t next_window = 0x7E000;
+};
+PickerState &ThePicker();
+void ResetPicker();
 
 // A new shell link object, handed out as riid with one reference (no counted QueryInterface).
 HRESULT NewShellLink(REFIID riid, void **object);

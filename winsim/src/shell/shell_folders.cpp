@@ -1,21 +1,15 @@
 /// \file
 /// SHGetFolderPathW over a table of special folders that tests may change; Reset creates the
 /// default folders in the sandbox.
-#include "shell.h"
 #include "../files/files.h"
+#include "shell.h"
 
 #include <shlobj.h>
-#include <winsim_test.h>
 
 #include <sys/stat.h>
 
 namespace winsim {
 namespace {
-
-std::map<int, std::string> &Folders() {
-  static std::map<int, std::string> folders;
-  return folders;
-}
 
 // Creates the folder and its parents directly, so neither set-up nor CSIDL_FLAG_CREATE counts
 // as a CreateDirectoryW call or meets its faults.
@@ -33,8 +27,13 @@ void MakeFolders(const std::string &path) {
 
 }  // namespace
 
+std::map<int, std::string> &ShellFolders() {
+  static std::map<int, std::string> folders;
+  return folders;
+}
+
 void ResetShellFolders() {
-  Folders() = {
+  ShellFolders() = {
       {CSIDL_PROGRAM_FILES, "C:\\Program Files"},
       {CSIDL_COMMON_PROGRAMS, "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"},
       {CSIDL_PROGRAMS, "C:\\Users\\User\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"},
@@ -43,12 +42,7 @@ void ResetShellFolders() {
       {CSIDL_DESKTOPDIRECTORY, "C:\\Users\\User\\Desktop"},
       {CSIDL_COMMON_DESKTOPDIRECTORY, "C:\\Users\\Public\\Desktop"},
   };
-  for (auto &entry : Folders()) MakeFolders(entry.second);
-}
-
-void SetShellFolder(int csidl, const std::string &path) {
-  EnsureReady();
-  Folders()[csidl & ~CSIDL_FLAG_MASK] = path;
+  for (auto &entry : ShellFolders()) MakeFolders(entry.second);
 }
 
 }  // namespace winsim
@@ -59,11 +53,11 @@ extern "C" HRESULT WINAPI SHGetFolderPathW(HWND, int csidl, HANDLE, DWORD, LPWST
   EnsureReady();
   if (!path) return E_INVALIDARG;
   path[0] = 0;
-  auto it = Folders().find(csidl & ~CSIDL_FLAG_MASK);
-  std::vector<WCHAR> w = Wide(it == Folders().end() ? std::string() : it->second);
+  auto it = ShellFolders().find(csidl & ~CSIDL_FLAG_MASK);
+  std::vector<WCHAR> w = Wide(it == ShellFolders().end() ? std::string() : it->second);
   Fault hit;
   if (Injected("SHGetFolderPathW", w.data(), &hit)) return InjectedHresult(hit.error, E_FAIL);
-  if (it == Folders().end()) return E_INVALIDARG;
+  if (it == ShellFolders().end()) return E_INVALIDARG;
   if (w.size() > MAX_PATH) return E_FAIL;
   if (csidl & CSIDL_FLAG_CREATE) {
     MakeFolders(it->second);

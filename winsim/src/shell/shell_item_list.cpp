@@ -3,8 +3,6 @@
 /// then the terminating zero size), SHGetPathFromIDListW and ILFree.
 #include "shell.h"
 
-#include <winsim_test.h>
-
 namespace winsim {
 namespace {
 

@@ -1,30 +1,16 @@
 /// \file
 /// SHBrowseForFolderW as a scripted person: the picker window is a fake handle, the callback
 /// gets BFFM_INITIALIZED, what it does to the window is recorded, the scripted answer returned.
+#include "../user/user.h"
+#include "picker_hooks.h"
 #include "shell.h"
-#include "../picker_hooks.h"
 
 #include <shlobj.h>
-#include <winsim_test.h>
-
-#include <deque>
 
 namespace winsim {
 namespace {
 
 const UINT kWmSetText = 0x000C;
-
-struct PickerState {
-  std::deque<PickerAnswer> script;
-  std::vector<PickerRecord> records;
-  HWND running = nullptr;  // the picker whose callback is running now
-  uintptr_t next_window = 0x7E000;
-};
-
-PickerState &ThePicker() {
-  static PickerState state;
-  return state;
-}
 
 PickerRecord *Running(HWND window) {
   PickerState &s = ThePicker();
@@ -46,17 +32,12 @@ void ShowName(LPWSTR out, const std::string &name) {
 
 }  // namespace
 
+PickerState &ThePicker() {
+  static PickerState state;
+  return state;
+}
+
 void ResetPicker() { ThePicker() = PickerState(); }
-
-void ScriptPicker(const PickerAnswer &answer) {
-  EnsureReady();
-  ThePicker().script.push_back(answer);
-}
-
-std::vector<PickerRecord> Pickers() {
-  EnsureReady();
-  return ThePicker().records;
-}
 
 bool PickerSetText(HWND window, LPCWSTR text) {
   PickerRecord *r = Running(window);
@@ -113,7 +94,10 @@ extern "C" PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(LPBROWSEINFOW info) {
   s.records.push_back(record);
   if (info->lpfn) {
     s.running = record.window;
+    // What the callback does to the picker window reaches it through the window calls.
+    SetForeignWindowHandler(PickerHandleMessage);
     info->lpfn(record.window, BFFM_INITIALIZED, 0, info->lParam);
+    SetForeignWindowHandler(nullptr);
     s.running = nullptr;
   }
   PickerAnswer answer;

@@ -1,12 +1,18 @@
 /// \file
-/// winsim's internal window records and the USER32 state shared by the user_*, comctl and
-/// gdi source files: windows, the posted-message queue, timers, the virtual clock.
+/// user/: windows, dialogs and their controls (USER32, the progress bar of COMCTL32, the device
+/// contexts of GDI32): window records, message delivery, the posted-message queue, timers and
+/// the virtual clock. It includes world/ and modules/ (dialog templates and icons).
+///
+/// Inside the room, delivery comes before what it delivers: SendMessageW (messages.cpp) calls
+/// the procedure a window was made with, so the window calls below it (user_window.cpp) and the
+/// procedures above it (user_procs.cpp, user_controls.cpp, comctl_progress.cpp) never call
+/// each other's files in a ring; user_dialog_create.cpp gives each window its procedure.
 #pragma once
 
 #include "../world/world.h"
 
 #include <commctrl.h>
-#include <winsim_test_user.h>
+#include <winsim_test_user.h>  // MessageBoxRecord
 
 #include <deque>
 #include <functional>
@@ -32,6 +38,7 @@ struct Window {
   RECT pos{};    // window rectangle: in the parent's client coordinates, else the screen's
   RECT frame{};  // non-client widths: left, top, right, bottom
   bool destroying = false;
+  WNDPROC procedure = nullptr;  // its class's, given when it is made
   DLGPROC dialog_proc = nullptr;
   int default_id = 0;  // a dialog's default push button: the template's, or the one DM_SETDEFID named
   HFONT font = nullptr;
@@ -53,6 +60,11 @@ struct Timer {
   TIMERPROC proc;
 };
 
+// A window another room draws (the shell's folder picker): SetWindowTextW and SendMessageW on a
+// handle that is no window here go to this handler while one is set; it answers whether the
+// handle was its own (and the message's result in *result).
+using ForeignWindowHandler = bool (*)(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT *result);
+
 struct UserWorld {
   std::map<HWND, Window> windows;
   std::deque<MSG> queue;
@@ -72,6 +84,7 @@ struct UserWorld {
   bool keys_down[256] = {};   // GetKeyState's answers, set by HoldKey
   bool high_contrast = false;
   COLORREF window_color = RGB(255, 255, 255), window_text_color = RGB(0, 0, 0);
+  ForeignWindowHandler foreign = nullptr;
 };
 
 UserWorld &User();
@@ -95,9 +108,16 @@ int CopyOut(const std::u16string &text, LPWSTR buffer, WPARAM max_count);
 // 8-bit text of the *A calls, read as Windows-1252 (the ANSI code page of a U.S. system).
 std::vector<WCHAR> FromAnsi(LPCSTR text);
 
-// Window procedures of the built-in classes (user_controls.cpp, comctl_progress.cpp) and
-// the default processing every window shares (user_procs.cpp).
+// Delivery (messages.cpp): the procedure the window was made with, or 0 for no window; a
+// handle that is no window goes to the foreign-window handler when one is set.
 LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+void SetForeignWindowHandler(ForeignWindowHandler handler);
+bool ForeignWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT *result);
+
+// Window procedures of the built-in classes (user_controls.cpp, comctl_progress.cpp), a
+// dialog's (its DLGPROC, then the dialog manager's defaults) and the default processing every
+// window shares (user_procs.cpp).
+LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT DefaultProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT DialogDefault(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT ButtonProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -124,6 +144,8 @@ enum class TimerResult { kNone, kFired, kPastLimit };
 // The earliest timer for the filter: with `advance` the clock moves on to it, else only a
 // timer already due counts. With `remove` the timer is rescheduled one period on.
 TimerResult NextTimer(HWND filter, bool advance, bool remove, MSG *out);
+// The timer of this window and id, or null.
+Timer *FindTimer(HWND hwnd, UINT_PTR id);
 
 // Fake device contexts (gdi.cpp).
 struct DcColors {

@@ -6,10 +6,9 @@
 /// Geometry: dialog units become pixels with fixed base units of 7 x 15 pixels (a 9-point
 /// UI font at 96 DPI): x = MulDiv(dlu, 7, 4), y = MulDiv(dlu, 15, 8), whatever font the
 /// template names. Template sizes are client sizes; the window gets a non-client frame on top.
+#include "../modules/modules.h"
 #include "user.h"
 #include "user_template.h"
-
-#include <winsim_test.h>
 
 #include <cstdio>
 
@@ -83,8 +82,21 @@ bool ResolveClass(const ItemTemplate &item, Kind *kind, std::string *name) {
   return false;
 }
 
+// The procedure of each class (a dialog's runs its DLGPROC first).
+WNDPROC ClassProcedure(Kind kind) {
+  switch (kind) {
+    case Kind::kDialog: return DialogProcedure;
+    case Kind::kButton: return ButtonProcedure;
+    case Kind::kEdit: return EditProcedure;
+    case Kind::kListBox: return ListBoxProcedure;
+    case Kind::kProgress: return ProgressProcedure;
+    default: return DefaultProcedure;
+  }
+}
+
 HWND AddWindow(Window w) {
   w.handle = NewHandle();
+  w.procedure = ClassProcedure(w.kind);
   w.frame = FrameFor(w.style, w.ex_style);
   w.format_rect = RECT{0, 0, w.pos.right - w.pos.left - w.frame.left - w.frame.right,
                        w.pos.bottom - w.pos.top - w.frame.top - w.frame.bottom};
@@ -188,7 +200,7 @@ extern "C" HWND WINAPI CreateDialogParamW(HINSTANCE, LPCWSTR name, HWND parent, 
   if (Injected("CreateDialogParamW", nullptr)) return nullptr;
   if (!IS_INTRESOURCE(name)) return Fail(ERROR_RESOURCE_NAME_NOT_FOUND, "only integer template ids");
   WORD id = (WORD)(ULONG_PTR)name;
-  std::vector<uint8_t> bytes = ResourceBytes(RT_DIALOG, id);
+  std::vector<uint8_t> bytes = ModuleResourceBytes(RT_DIALOG, id);
   if (bytes.empty()) return Fail(ERROR_RESOURCE_NAME_NOT_FOUND, "no RT_DIALOG " + std::to_string(id));
   return CreateFromTemplate(bytes.data(), bytes.size(), "RT_DIALOG " + std::to_string(id), parent, proc, param);
 }

@@ -1,9 +1,8 @@
 /// \file
 /// Message boxes, recorded and answered by the test instead of shown (no modal loop runs),
 /// and LoadIconW over the module's RT_GROUP_ICON resources.
+#include "../modules/modules.h"
 #include "user.h"
-
-#include <winsim_test.h>
 
 namespace winsim {
 namespace {
@@ -32,16 +31,6 @@ int Show(HWND owner, const std::string &text, const std::string &caption, UINT t
 
 }  // namespace
 
-std::vector<MessageBoxRecord> MessageBoxes() {
-  EnsureReady();
-  return User().boxes;
-}
-
-void AnswerNextMessageBox(int answer) {
-  EnsureReady();
-  User().answers.push_back(answer);
-}
-
 }  // namespace winsim
 
 using namespace winsim;
@@ -60,7 +49,7 @@ extern "C" int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT 
 // The module's own icons only; the system's predefined icons are not modelled.
 extern "C" HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
   EnsureReady();
-  if (!instance || !IS_INTRESOURCE(name) || ResourceBytes(RT_GROUP_ICON, (WORD)(ULONG_PTR)name).empty()) {
+  if (!instance || !IS_INTRESOURCE(name) || ModuleResourceBytes(RT_GROUP_ICON, (WORD)(ULONG_PTR)name).empty()) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }

@@ -1,13 +1,14 @@
 /// \file
-/// Synchronous message delivery: SendMessageW reaches the window's procedure directly. A
-/// dialog's procedure runs first and the dialog manager's defaults run when it returns FALSE.
-#include "../picker_hooks.h"
+/// The procedures every window shares: a dialog's procedure runs first and the dialog
+/// manager's defaults run when it returns FALSE; the default processing of any window.
 #include "user.h"
 
 namespace winsim {
 namespace {
 
 bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+
+}  // namespace
 
 LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   DLGPROC proc = Win(dialog)->dialog_proc;
@@ -19,21 +20,6 @@ LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
   // Results of other handled messages would travel through DWLP_MSGRESULT, not modelled.
   if (handled || !Win(dialog)) return 0;
   return DialogDefault(dialog, message, wparam, lparam);
-}
-
-}  // namespace
-
-LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  Window *w = Win(hwnd);
-  if (!w) return 0;
-  switch (w->kind) {
-    case Kind::kDialog: return DialogProcedure(hwnd, message, wparam, lparam);
-    case Kind::kButton: return ButtonProcedure(hwnd, message, wparam, lparam);
-    case Kind::kEdit: return EditProcedure(hwnd, message, wparam, lparam);
-    case Kind::kListBox: return ListBoxProcedure(hwnd, message, wparam, lparam);
-    case Kind::kProgress: return ProgressProcedure(hwnd, message, wparam, lparam);
-    default: return DefaultProcedure(hwnd, message, wparam, lparam);
-  }
 }
 
 LRESULT DialogDefault(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -99,23 +85,3 @@ LRESULT DefaultProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 }  // namespace winsim
-
-using namespace winsim;
-
-extern "C" LRESULT WINAPI SendMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  EnsureReady();
-  // The folder picker's window belongs to the shell side of winsim.
-  LRESULT picker_result = 0;
-  if (!Win(hwnd) && PickerHandleMessage(hwnd, message, wparam, lparam, &picker_result)) return picker_result;
-  if (!Win(hwnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  return WindowProcedure(hwnd, message, wparam, lparam);
-}
-
-extern "C" LRESULT WINAPI SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wparam,
-                                              LPARAM lparam) {
-  HWND control = GetDlgItem(dialog, id);
-  return control ? SendMessageW(control, message, wparam, lparam) : 0;
-}

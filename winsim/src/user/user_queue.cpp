@@ -46,26 +46,6 @@ BOOL Stall(MSG *out, const std::string &why) {
 
 }  // namespace
 
-void SetIdleScript(std::function<void()> script) {
-  EnsureReady();
-  User().script = std::move(script);
-}
-
-void ClearIdleScript() {
-  EnsureReady();
-  User().script = nullptr;
-}
-
-void SetStallLimitMs(uint64_t limit_ms) {
-  EnsureReady();
-  User().stall_limit_ms = limit_ms;
-}
-
-bool LoopStalled() {
-  EnsureReady();
-  return User().stalled;
-}
-
 }  // namespace winsim
 
 using namespace winsim;

@@ -1,7 +1,7 @@
 /// \file
 /// Window and dialog-item text (through WM_SETTEXT/WM_GETTEXT, as the platform does for
-/// windows of the calling thread), check-box shortcuts, and 8-bit text conversion.
-#include "../picker_hooks.h"
+/// windows of the calling thread), check-box shortcuts, messages sent to a dialog item, and
+/// 8-bit text conversion.
 #include "user.h"
 
 namespace winsim {
@@ -26,7 +26,9 @@ std::vector<WCHAR> FromAnsi(LPCSTR text) {
 using namespace winsim;
 
 extern "C" BOOL WINAPI SetWindowTextW(HWND hwnd, LPCWSTR text) {
-  if (!IsWindow(hwnd) && PickerSetText(hwnd, text)) return TRUE;  // the folder picker's caption
+  // A window another room draws (the folder picker's caption).
+  LRESULT ignored = 0;
+  if (!IsWindow(hwnd) && ForeignWindowMessage(hwnd, WM_SETTEXT, 0, (LPARAM)text, &ignored)) return TRUE;
   if (!IsWindow(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -81,4 +83,10 @@ extern "C" BOOL WINAPI CheckDlgButton(HWND dialog, int id, UINT check) {
 extern "C" UINT WINAPI IsDlgButtonChecked(HWND dialog, int id) {
   HWND control = GetDlgItem(dialog, id);
   return control ? (UINT)SendMessageW(control, BM_GETCHECK, 0, 0) : 0;
+}
+
+extern "C" LRESULT WINAPI SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wparam,
+                                              LPARAM lparam) {
+  HWND control = GetDlgItem(dialog, id);
+  return control ? SendMessageW(control, message, wparam, lparam) : 0;
 }

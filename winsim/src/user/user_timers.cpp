@@ -7,15 +7,12 @@
 #include <algorithm>
 
 namespace winsim {
-namespace {
 
 Timer *FindTimer(HWND hwnd, UINT_PTR id) {
   for (Timer &t : User().timers)
     if (t.hwnd == hwnd && t.id == id) return &t;
   return nullptr;
 }
-
-}  // namespace
 
 bool FilterTakes(HWND filter, HWND target) {
   if (!filter) return true;
@@ -37,22 +34,6 @@ TimerResult NextTimer(HWND filter, bool advance, bool remove, MSG *out) {
     best->due = at + best->period;
   }
   return TimerResult::kFired;
-}
-
-uint64_t VirtualTimeMs() {
-  EnsureReady();
-  return User().now_ms;
-}
-
-bool TimerActive(HWND hwnd, UINT_PTR id) {
-  EnsureReady();
-  return FindTimer(hwnd, id) != nullptr;
-}
-
-UINT TimerPeriod(HWND hwnd, UINT_PTR id) {
-  EnsureReady();
-  Timer *t = FindTimer(hwnd, id);
-  return t ? t->period : 0;
 }
 
 }  // namespace winsim

@@ -3,26 +3,20 @@
 /// count of live blocks so tests can see that everything taken was given back.
 #include "world.h"
 
-#include <winsim_test.h>
-
 #include <algorithm>
 #include <new>
-#include <set>
 
 namespace winsim {
-namespace {
-std::set<void *> &LiveBlocks() {
+
+std::set<void *> &LiveHeapBlocks() {
   static std::set<void *> blocks;
   return blocks;
 }
-}  // namespace
 
 void ResetHeap() {
   // Blocks a previous test leaked stay leaked (LeakSanitizer reports them); only forget them.
-  LiveBlocks().clear();
+  LiveHeapBlocks().clear();
 }
-
-size_t HeapBlocksInUse() { return LiveBlocks().size(); }
 
 }  // namespace winsim
 
@@ -39,15 +33,15 @@ extern "C" LPVOID WINAPI HeapAlloc(HANDLE, DWORD flags, SIZE_T bytes) {
   // Without HEAP_ZERO_MEMORY the platform promises nothing about the contents: a filled block
   // shows code that takes a fresh block for zeroed.
   std::fill_n(static_cast<unsigned char *>(p), bytes, (flags & HEAP_ZERO_MEMORY) ? 0 : 0xA5);
-  LiveBlocks().insert(p);
+  LiveHeapBlocks().insert(p);
   return p;
 }
 
 extern "C" BOOL WINAPI HeapFree(HANDLE, DWORD, LPVOID block) {
   if (!block) return TRUE;
-  auto it = LiveBlocks().find(block);
-  if (it == LiveBlocks().end()) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
-  LiveBlocks().erase(it);
+  auto it = LiveHeapBlocks().find(block);
+  if (it == LiveHeapBlocks().end()) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
+  LiveHeapBlocks().erase(it);
   ::operator delete(block);
   return TRUE;
 }

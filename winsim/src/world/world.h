@@ -1,11 +1,27 @@
 /// \file
-/// winsim's internal state shared by its source files: faults, call counters, the sandbox.
+/// world/: the simulated machine every other room stands on: its volumes and sandbox, call
+/// counters and injected faults, the last error, the heap and the string conversions. It
+/// includes no other room.
+///
+/// winsim's rooms from the bottom up. A room includes only rooms below it; its main header
+/// (second column) opens with its job and the rooms it includes.
+///   world/     world.h          the machine's state, faults, errors, heap, strings
+///   security/  security.h       SIDs, descriptors, the token, every object's security
+///   registry/  registry_tree.h  the registry's trees, handles, calls and dump
+///   files/     files.h          paths, file handles, folders, moves, reparse points, volumes
+///   modules/   modules.h        the program's resources and path, data files, DLL search
+///   user/      user.h           windows, dialogs, controls, messages, timers, GDI colours
+///   shell/     shell.h          COM, shell links, special folders, the folder picker
+///   control/   (no header)      the test-control interface of winsim_test*.h
+/// The one call that goes up: EnsureReady, declared here, is defined beside Reset in control/.
 #pragma once
 
 #include <windows.h>
+#include <winsim_strings.h>
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +55,7 @@ struct World {
   size_t fail_alloc_from = 0;
   std::map<std::string, DWORD> attributes;   // host path -> extra attributes (read-only)
   std::map<std::string, uint64_t> creation;  // host path -> creation FILETIME
-  // Security by object identity (object_security.h): the list given at creation or since
+  // Security by object identity (security/security.h): the list given at creation or since
   // (SDDL "D:..."), the owner given ("S-1-..."), and what a new object got by default (owner,
   // list; "" where given). An object with none of these inherits from its parent when read.
   std::map<std::string, std::string> access;
@@ -50,6 +66,9 @@ struct World {
 };
 
 World &TheWorld();
+// Makes the world on a program's first platform call, as Reset() does, keeping the last error
+// the program set before it. Defined beside Reset (control/world_control.cpp): a new world is a
+// reset one.
 void EnsureReady();
 
 // Counts the call and reports whether a registered fault hits it. `path` may be null.
@@ -64,13 +83,16 @@ std::string Lower(const std::string &s);
 // FILETIME <-> 64-bit values and host time stamps.
 uint64_t ToU64(const FILETIME &ft);
 FILETIME ToFileTime(uint64_t value);
-// Handle values: one sequence for files, folders and tokens. CloseToken closes a token handle
-// (false when h is none).
+// Handle values: one sequence for files, folders and tokens.
 uintptr_t NewHandleValue();
-bool CloseToken(HANDLE h);
-bool TokenIsAdministrator();
 
 uint64_t FileTimeFromUnix(int64_t seconds, long nanoseconds);
 void UnixFromFileTime(uint64_t value, int64_t *seconds, long *nanoseconds);
+
+// error.cpp: back to last error 0.
+void ResetLastError();
+// heap.cpp: the blocks HeapAlloc has handed out and HeapFree not yet taken back.
+std::set<void *> &LiveHeapBlocks();
+void ResetHeap();
 
 }  // namespace winsim

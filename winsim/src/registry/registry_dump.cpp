@@ -5,7 +5,7 @@
 /// themselves. The observer (tests/support/observer.cpp) reads the same through the platform's
 /// calls and prints it with the same lines (tests/support/registry_text.h, the text form's one
 /// home); tests/parity/observer_test.cpp holds the two to each other.
-#include "../registry/registry.h"
+#include "registry_tree.h"
 #include "support/registry_text.h"
 
 #include <winsim_test.h>

@@ -1,6 +1,7 @@
 /// \file
-/// How the GUI layer hands winsim's folder picker what the product does to the picker window:
-/// SetWindowTextW and SendMessageW on a handle the GUI layer does not own come here first.
+/// What the folder picker does with what the product does to its window: SetWindowTextW and
+/// SendMessageW on a handle user/ does not own reach PickerHandleMessage while the picker's
+/// callback runs (it is user/'s foreign-window handler then).
 #pragma once
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 /// \file
-/// The in-memory registry shared by the registry calls, the dump and the test control: one
-/// key tree per root, and the table of open key handles.
+/// registry/: the in-memory registry (one key tree per root, the table of open key handles)
+/// with the registry calls and the dump of a tree as text. It includes only world/.
 #pragma once
 
 #include "../world/world.h"
@@ -49,11 +49,26 @@ bool LinkTarget(const RegKey &key, std::vector<std::string> *parts);
 RegValue *FindValue(RegKey *key, const std::string &name);
 HKEY OpenHandle(const RegKeyPtr &key, REGSAM access);
 bool CloseHandleOfKey(HKEY handle);
+// Key handles open now (predefined roots excluded).
+size_t OpenKeyHandles();
+// Back to empty trees and no open handle.
+void ResetRegistry();
 
 // Test-control paths ("HKLM\\Software\\X"): the root's key and the parts below it; the
 // canonical spelling of the root ("HKLM", "HKCU") for printing.
 bool ParseTestPath(const std::string &path, RegKeyPtr *root, std::vector<std::string> *parts,
                    std::string *root_name);
+// The key at such a path, without counted calls or faults: how the test control and winsim's
+// own records (the pending renames) reach the tree. A link key is the key itself, as with
+// REG_OPTION_OPEN_LINK. With `create`, missing keys are made, and an unknown root stops the
+// program (a mistake of the caller); without it, null when the key is missing.
+RegKeyPtr KeyAtPath(const std::string &path, bool create);
+// Sets a value (replacing the data and type of one of that name) or removes it; names compare
+// ignoring case.
+void StoreValue(RegKey *key, const std::string &name, DWORD type, const std::vector<uint8_t> &bytes);
+void EraseValue(RegKey *key, const std::string &name);
+// REG_SZ data: the UTF-16LE string with its terminator.
+std::vector<uint8_t> SzData(const std::string &utf8);
 
 // Registry calls report their failures by return value only; an injected fault is read from
 // the last error, which the call then restores.

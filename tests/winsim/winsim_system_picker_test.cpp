@@ -4,7 +4,7 @@
 #include <shlobj.h>
 #include <winsim_test.h>
 
-#include "../winsim/src/picker_hooks.h"
+#include "../winsim/src/shell/picker_hooks.h"
 
 namespace {
 

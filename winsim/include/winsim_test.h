@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <winsim_strings.h>  // Utf8, Wide
 
 #include <cstdint>
 #include <string>
@@ -65,10 +66,6 @@ size_t OpenHandleCount();
 
 // --- Heap --------------------------------------------------------------------------------
 size_t HeapBlocksInUse();
-
-// --- Strings -----------------------------------------------------------------------------
-std::string Utf8(LPCWSTR text);
-std::vector<WCHAR> Wide(const std::string &utf8);  // terminated
 
 }  // namespace winsim
 

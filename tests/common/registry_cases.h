@@ -62,8 +62,9 @@ struct ValueCase {
   // writes it past the data uncounted when it does not; Wine 10 counts the size as stored, as
   // Windows documents it, but still writes the terminator past the data. Windows hands back
   // the bytes as stored, which is why its documentation tells callers to terminate strings
-  // themselves. One answer per Wine version; each fails once that Wine stops adding it.
-  // winsim and its control API answer as stored.
+  // themselves. Wine's RegEnumValueW gives the same size and bytes as its RegQueryValueExW.
+  // One answer per Wine version; each fails once that Wine stops adding it. winsim and its
+  // control API answer as stored.
   enum Answer { kAsStored, kWineCountsATerminator, kWineWritesATerminatorPast };
   Answer wine8, wine10;
 };

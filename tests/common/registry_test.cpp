@@ -223,7 +223,7 @@ TEST(RegistryValues, ValuesComeBackExactlyAsStored) {
     EXPECT_EQ(c.listed_as, U8(name)) << c.row;
     EXPECT_EQ(strlen(c.listed_as), (size_t)chars) << c.row;
     EXPECT_EQ(c.type, type) << c.row;
-    EXPECT_EQ(c.bytes, std::vector<uint8_t>(buffer, buffer + count)) << c.row;
+    EXPECT_EQ(expected, std::vector<uint8_t>(buffer, buffer + count)) << c.row;
     chars = 64;
     EXPECT_EQ(ERROR_NO_MORE_ITEMS, RegEnumValueW(key, 1, name, &chars, nullptr, nullptr, nullptr, nullptr)) << c.row;
     DWORD values = 0;

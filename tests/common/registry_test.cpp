@@ -5,39 +5,19 @@
 
 #include <cstring>
 
+#include "common/registry_cases.h"
 #include "support/test_support.h"
 
 namespace {
 
 using namespace testing_support;
-
-HKEY Create(HKEY root, const char *path, REGSAM access = KEY_ALL_ACCESS, DWORD *disposition = nullptr) {
-  HKEY key = nullptr;
-  EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyExW(root, W(path).data(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
-                                           &key, disposition))
-      << path;
-  return key;
-}
+using namespace registry_cases;
 
 bool KeyExists(HKEY root, const char *path) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(root, W(path).data(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
   RegCloseKey(key);
   return true;
-}
-
-LONG SetBytes(HKEY key, const char *name, DWORD type, const std::vector<uint8_t> &bytes) {
-  return RegSetValueExW(key, name ? W(name).data() : nullptr, 0, type, bytes.data(), (DWORD)bytes.size());
-}
-
-std::vector<uint8_t> SzBytes(const char *text) {
-  std::vector<WCHAR> wide = W(text);
-  const uint8_t *p = (const uint8_t *)wide.data();
-  return std::vector<uint8_t>(p, p + wide.size() * sizeof(WCHAR));
-}
-
-std::vector<uint8_t> DwordBytes(DWORD value) {
-  return {(uint8_t)value, (uint8_t)(value >> 8), (uint8_t)(value >> 16), (uint8_t)(value >> 24)};
 }
 
 std::vector<std::string> SubkeyNames(HKEY key) {
@@ -207,49 +187,53 @@ TEST(Registry, EnumerationWalksAKey) {
   RegCloseKey(key);
 }
 
+// Each value of the table, written into an empty key: absent before, read back by query and by
+// enumeration as written, under the name the key lists, the key's only value, gone once deleted.
 TEST(RegistryValues, ValuesComeBackExactlyAsStored) {
-  TestKey root;
-  struct Case {
-    const char *row;
-    DWORD type;
-    std::vector<uint8_t> bytes;
-    // Known difference: Wine's RegQueryValueExW adds the missing terminator of a string when the
-    // buffer has room. Wine 8 counts it in the size when the string has whole characters and
-    // writes it past the data uncounted when it does not; Wine 10 counts the size as stored, as
-    // Windows documents it, but still writes the terminator past the data. Windows hands back
-    // the bytes as stored, which is why its documentation tells callers to terminate strings
-    // themselves. One answer per Wine version; each fails once that Wine stops adding it.
-    enum Answer { kAsStored, kWineCountsATerminator, kWineWritesATerminatorPast };
-    Answer wine8, wine10;
-  } cases[] = {
-      {"terminated string", REG_SZ, SzBytes("D:\\Apps\\"), Case::kAsStored, Case::kAsStored},
-      {"string without terminator", REG_SZ, {'a', 0, 'b', 0}, Case::kWineCountsATerminator,
-       Case::kWineWritesATerminatorPast},
-      {"odd-sized string", REG_SZ, {'a', 0, 'b'}, Case::kWineWritesATerminatorPast, Case::kWineWritesATerminatorPast},
-      {"expandable string", REG_EXPAND_SZ, SzBytes("%ProgramFiles%\\x"), Case::kAsStored, Case::kAsStored},
-      {"dword", REG_DWORD, DwordBytes(0x861), Case::kAsStored, Case::kAsStored},
-      {"empty binary", REG_BINARY, {}, Case::kAsStored, Case::kAsStored},
-      {"binary", REG_BINARY, {0, 1, 0xff, 0x80}, Case::kAsStored, Case::kAsStored},
-      {"multi string", REG_MULTI_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}, Case::kAsStored, Case::kAsStored},
-      {"untyped", REG_NONE, {7}, Case::kAsStored, Case::kAsStored},
-  };
-  for (const Case &c : cases) {
-    ASSERT_EQ(ERROR_SUCCESS, SetBytes(root.get(), c.row, c.type, c.bytes)) << c.row;
+  for (const ValueCase &c : ValueCases()) {
+    TestKey root;
+    HKEY key = root.get();
+    DWORD count = 0;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExW(key, ValueName(c.name).get(), nullptr, nullptr, nullptr, &count))
+        << c.row << ": an empty key holds no value, not even a default one";
+    ASSERT_EQ(ERROR_SUCCESS, Store(key, c)) << c.row;
+
     std::vector<uint8_t> expected = c.bytes;
-    const Case::Answer wine = !UnderWine() ? Case::kAsStored : WineMajor() >= 10 ? c.wine10 : c.wine8;
-    if (wine == Case::kWineCountsATerminator) expected.insert(expected.end(), {0, 0});
+    const ValueCase::Answer wine = !UnderWine() ? ValueCase::kAsStored : WineMajor() >= 10 ? c.wine10 : c.wine8;
+    if (wine == ValueCase::kWineCountsATerminator) expected.insert(expected.end(), {0, 0});
     uint8_t buffer[64];
     memset(buffer, 0xff, sizeof buffer);
-    DWORD type = 0xdeadbeef, count = sizeof buffer;
-    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(root.get(), W(c.row).data(), nullptr, &type, buffer, &count)) << c.row;
+    DWORD type = 0xdeadbeef;
+    count = sizeof buffer;
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, W(c.read_as).data(), nullptr, &type, buffer, &count)) << c.row;
     EXPECT_EQ(c.type, type) << c.row;
     EXPECT_EQ(expected, std::vector<uint8_t>(buffer, buffer + count)) << c.row;
-    if (wine == Case::kWineWritesATerminatorPast) {
+    if (wine == ValueCase::kWineWritesATerminatorPast) {
       EXPECT_EQ(std::vector<uint8_t>({0, 0, 0xff}), std::vector<uint8_t>(buffer + count, buffer + count + 3))
           << c.row << ": Wine now leaves the bytes past the data alone";
     } else {
       EXPECT_EQ(0xff, buffer[count]) << c.row << ": nothing is written past the data";
     }
+
+    WCHAR name[64];
+    DWORD chars = 64;
+    type = 0xdeadbeef;
+    count = sizeof buffer;
+    ASSERT_EQ(ERROR_SUCCESS, RegEnumValueW(key, 0, name, &chars, nullptr, &type, buffer, &count)) << c.row;
+    EXPECT_EQ(c.listed_as, U8(name)) << c.row;
+    EXPECT_EQ(strlen(c.listed_as), (size_t)chars) << c.row;
+    EXPECT_EQ(c.type, type) << c.row;
+    EXPECT_EQ(expected, std::vector<uint8_t>(buffer, buffer + count)) << c.row;
+    chars = 64;
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, RegEnumValueW(key, 1, name, &chars, nullptr, nullptr, nullptr, nullptr)) << c.row;
+    DWORD values = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                                              nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(1u, values) << c.row;
+
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, ValueName(c.name).get())) << c.row;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExW(key, W(c.read_as).data(), nullptr, nullptr, nullptr, &count))
+        << c.row;
   }
 }
 
@@ -280,40 +264,6 @@ TEST(RegistryValues, QueryFollowsTheBufferSizeProtocol) {
   EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryValueExW(key, L"AppPath", nullptr, nullptr, exact, nullptr))
       << "a buffer without its size";
   EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"AppPath", nullptr, &type, nullptr, nullptr)) << "type only";
-}
-
-TEST(RegistryValues, NamesCompareWithoutCaseAndReplacingKeepsOneValue) {
-  TestKey root;
-  HKEY key = root.get();
-  ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, "DisplayName", REG_SZ, SzBytes("Old name")));
-  ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, "DISPLAYNAME", REG_DWORD, DwordBytes(7)));
-  WCHAR name[64];
-  DWORD chars = 64, type = 0, count = 4;
-  uint8_t data[4] = {};
-  ASSERT_EQ(ERROR_SUCCESS, RegEnumValueW(key, 0, name, &chars, nullptr, &type, data, &count));
-  EXPECT_EQ("DisplayName", U8(name)) << "the name keeps the case it was first written with";
-  EXPECT_EQ((DWORD)REG_DWORD, type);
-  EXPECT_EQ(DwordBytes(7), std::vector<uint8_t>(data, data + count));
-  chars = 64;
-  EXPECT_EQ(ERROR_NO_MORE_ITEMS, RegEnumValueW(key, 1, name, &chars, nullptr, nullptr, nullptr, nullptr));
-
-  DWORD values = 0;
-  EXPECT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
-                                            nullptr, nullptr, nullptr));
-  EXPECT_EQ(1u, values);
-}
-
-TEST(RegistryValues, NullAndEmptyNameAreTheDefaultValue) {
-  TestKey root;
-  HKEY key = root.get();
-  DWORD count = 0;
-  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExW(key, nullptr, nullptr, nullptr, nullptr, &count))
-      << "a key has no default value until one is set";
-  ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, nullptr, REG_SZ, SzBytes("x")));
-  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"", nullptr, nullptr, nullptr, &count));
-  EXPECT_EQ(4u, count);
-  EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, nullptr));
-  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExW(key, L"", nullptr, nullptr, nullptr, &count));
 }
 
 }  // namespace

@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
-#include "support/test_support.h"
-#include "winsim/winsim_registry_helpers.h"
+#include "common/registry_cases.h"
 
 namespace {
 
-using testing_support::W;
-
-using registry_helpers::Create;
-using registry_helpers::SetBytes;
+using namespace registry_cases;
 
 TEST(WinsimRegistry, CreateMakesEveryMissingLevelAndReportsDisposition) {
   winsim::Reset();
@@ -48,7 +44,7 @@ TEST(WinsimRegistry, PathsAreRelativeToTheHandleTheyAreGivenWith) {
   winsim::Reset();
   HKEY software = Create(HKEY_LOCAL_MACHINE, "Software");
   HKEY nested = Create(software, "Tevorlyn\\Sub");
-  ASSERT_EQ(ERROR_SUCCESS, SetBytes(nested, "Here", REG_DWORD, winsim::DwordBytes(1)));
+  ASSERT_EQ(ERROR_SUCCESS, SetBytes(nested, "Here", REG_DWORD, DwordBytes(1)));
   EXPECT_TRUE(winsim::RegistryValue("HKLM\\Software\\Tevorlyn\\Sub", "Here", nullptr, nullptr));
   HKEY same = nullptr;
   ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(nested, L"", 0, KEY_READ, &same)) << "an empty path opens the key again";
@@ -69,7 +65,7 @@ TEST(WinsimRegistry, RootsAreSeparateAndClassesRootIsMachineClasses) {
   EXPECT_FALSE(winsim::RegistryKeyExists("HKLM\\Software\\Tevorlyn"));
 
   HKEY ext = Create(HKEY_CLASSES_ROOT, ".tvl");
-  ASSERT_EQ(ERROR_SUCCESS, SetBytes(ext, nullptr, REG_SZ, winsim::SzBytes("Tevorlyn.Document")));
+  ASSERT_EQ(ERROR_SUCCESS, SetBytes(ext, nullptr, REG_SZ, SzBytes("Tevorlyn.Document")));
   RegCloseKey(ext);
   EXPECT_TRUE(winsim::RegistryValue("HKLM\\Software\\Classes\\.tvl", "", nullptr, nullptr));
   EXPECT_TRUE(winsim::RegistryValue("HKCR\\.TVL", "", nullptr, nullptr));

@@ -1,70 +1,42 @@
-// winsim's own side of its registry value calls: what its control API reads back, and injected
-// faults. The rules shared with the platform are in tests/common/registry_test.cpp.
+// winsim's own side of its registry value calls: the shared value cases read back through its
+// control API, and injected faults. The rules shared with the platform are in
+// tests/common/registry_test.cpp, which reads the same cases back through the platform's calls.
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
-#include "support/test_support.h"
-#include "winsim/winsim_registry_helpers.h"
+#include <algorithm>
+#include <string>
+
+#include "common/registry_cases.h"
 
 namespace {
 
-using testing_support::W;
+using namespace registry_cases;
 
-using registry_helpers::Create;
-using registry_helpers::SetBytes;
-
+// The values of tests/common/registry_cases.h, each written into an empty key through the
+// platform's calls: the control API finds none before, reads back the type and bytes written,
+// lists the one value under the name the key keeps, and finds none once it is deleted.
 TEST(WinsimRegistryValues, TheControlApiReadsValuesExactlyAsStored) {
-  winsim::Reset();
-  struct Case {
-    const char *row;
-    DWORD type;
-    std::vector<uint8_t> bytes;
-  } cases[] = {
-      {"terminated string", REG_SZ, winsim::SzBytes("D:\\Apps\\")},
-      {"string without terminator", REG_SZ, {'a', 0, 'b', 0}},
-      {"odd-sized string", REG_SZ, {'a', 0, 'b'}},
-      {"expandable string", REG_EXPAND_SZ, winsim::SzBytes("%ProgramFiles%\\x")},
-      {"dword", REG_DWORD, winsim::DwordBytes(0x861)},
-      {"empty binary", REG_BINARY, {}},
-      {"binary", REG_BINARY, {0, 1, 0xff, 0x80}},
-      {"multi string", REG_MULTI_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}},
-      {"untyped", REG_NONE, {7}},
-  };
-  HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Values");
-  for (const Case &c : cases) {
-    ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, c.row, c.type, c.bytes)) << c.row;
+  const std::string path = "HKLM\\Software\\Values";
+  for (const ValueCase &c : ValueCases()) {
+    winsim::Reset();
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Values");
+    EXPECT_FALSE(winsim::RegistryValue(path, c.read_as, nullptr, nullptr)) << c.row;
+    ASSERT_EQ(ERROR_SUCCESS, Store(key, c)) << c.row;
     DWORD type = 0xdeadbeef;
     std::vector<uint8_t> stored;
-    EXPECT_TRUE(winsim::RegistryValue("HKLM\\Software\\Values", c.row, &type, &stored)) << c.row;
+    EXPECT_TRUE(winsim::RegistryValue(path, c.read_as, &type, &stored)) << c.row;
     EXPECT_EQ(c.type, type) << c.row;
     EXPECT_EQ(c.bytes, stored) << c.row;
+    // The dump: the key's line, then its one value's, which starts with the name it keeps.
+    const std::string listed = *c.listed_as ? "\"" + std::string(c.listed_as) + "\" " : std::string("@ ");
+    const std::string dump = winsim::RegistryDump(path);
+    EXPECT_EQ(0u, dump.find(path + "\n  " + listed)) << c.row << "\n" << dump;
+    EXPECT_EQ(2, std::count(dump.begin(), dump.end(), '\n')) << c.row << "\n" << dump;
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, ValueName(c.name).get())) << c.row;
+    EXPECT_FALSE(winsim::RegistryValue(path, c.read_as, nullptr, nullptr)) << c.row;
+    RegCloseKey(key);
   }
-  RegCloseKey(key);
-}
-
-TEST(WinsimRegistryValues, NamesCompareWithoutCaseAndReplacingKeepsOneValue) {
-  winsim::Reset();
-  HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Names");
-  ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, "DisplayName", REG_SZ, winsim::SzBytes("Old name")));
-  ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, "DISPLAYNAME", REG_DWORD, winsim::DwordBytes(7)));
-  DWORD type = 0;
-  std::vector<uint8_t> bytes;
-  ASSERT_TRUE(winsim::RegistryValue("HKLM\\Software\\Names", "displayname", &type, &bytes));
-  EXPECT_EQ((DWORD)REG_DWORD, type);
-  EXPECT_EQ(winsim::DwordBytes(7), bytes);
-  EXPECT_EQ("HKLM\\Software\\Names\n  \"DisplayName\" REG_DWORD 0x7 (4 bytes)\n",
-            winsim::RegistryDump("HKLM\\Software\\Names"));
-  RegCloseKey(key);
-}
-
-TEST(WinsimRegistryValues, NullAndEmptyNameAreTheDefaultValue) {
-  winsim::Reset();
-  HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Default");
-  ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, nullptr, REG_SZ, winsim::SzBytes("x")));
-  EXPECT_TRUE(winsim::RegistryValue("HKLM\\Software\\Default", "", nullptr, nullptr));
-  EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, nullptr));
-  EXPECT_FALSE(winsim::RegistryValue("HKLM\\Software\\Default", "", nullptr, nullptr));
-  RegCloseKey(key);
 }
 
 TEST(WinsimRegistryValues, InjectedFaultsAreReturnedAndLeaveNoTrace) {
@@ -82,8 +54,8 @@ TEST(WinsimRegistryValues, InjectedFaultsAreReturnedAndLeaveNoTrace) {
   EXPECT_EQ(0xdeadbeefu, GetLastError()) << "registry calls report through their result only";
 
   key = Create(HKEY_LOCAL_MACHINE, "Software\\Tevorlyn");
-  EXPECT_EQ(ERROR_WRITE_FAULT, SetBytes(key, "installlocation", REG_SZ, winsim::SzBytes("C:\\x")));
-  EXPECT_EQ(ERROR_SUCCESS, SetBytes(key, "DisplayName", REG_SZ, winsim::SzBytes("x")));
+  EXPECT_EQ(ERROR_WRITE_FAULT, SetBytes(key, "installlocation", REG_SZ, SzBytes("C:\\x")));
+  EXPECT_EQ(ERROR_SUCCESS, SetBytes(key, "DisplayName", REG_SZ, SzBytes("x")));
   EXPECT_FALSE(winsim::RegistryValue("HKLM\\Software\\Tevorlyn", "InstallLocation", nullptr, nullptr));
   DWORD count = 0;
   EXPECT_EQ(ERROR_MORE_DATA, RegQueryValueExW(key, L"DisplayName", nullptr, nullptr, nullptr, &count));

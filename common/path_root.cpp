@@ -1,5 +1,6 @@
 /// \file
-/// FindPathRoot: where a path's root ends, for every form a path is given or read back in.
+/// FindPathRoot: where a path's root ends, for every form a path is given or read back in;
+/// IsAbsolutePath: whether one begins it.
 #include "common/path_text.h"
 
 // Passes the name at `at` and the separator behind it, if any; null when the name is empty or,
@@ -73,3 +74,5 @@ PathRoot FindPathRoot(LPCWSTR path) {
   root.units = (int)(end - path);
   return root;
 }
+
+BOOL IsAbsolutePath(LPCWSTR path) { return FindPathRoot(path).kind >= ROOT_DRIVE; }

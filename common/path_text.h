@@ -31,6 +31,6 @@ struct PathRoot {
 };
 PathRoot FindPathRoot(LPCWSTR path);
 // Absolute: a drive's, a share's or a volume's root begins it.
-inline BOOL IsAbsolutePath(LPCWSTR path) { return FindPathRoot(path).kind >= ROOT_DRIVE; }
+BOOL IsAbsolutePath(LPCWSTR path);
 // The path ends in exactly one backslash afterwards (append_slash.cpp).
 void AppendSlash(LPWSTR path);

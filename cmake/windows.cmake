@@ -194,6 +194,11 @@ if(TEVORLYN_BUILD STREQUAL "win64")
   tevorlyn_uninstaller(uninstall_twin)
 endif()
 
+# The tools of this configuration: the Wine driver (tools/driver), which scripts/run.sh runs too.
+if(TEVORLYN_BUILD STREQUAL "win64")
+  add_subdirectory(tools)
+endif()
+
 # The tests that run under Wine: the twin's own (payload and file tests built for Windows) and
 # the end-to-end scenarios of the release.
 if(TEVORLYN_BUILD STREQUAL "win64")

@@ -41,8 +41,9 @@ cmake --build --preset win64 --target TevorlynSetup >/dev/null
 
 # shellcheck disable=SC2034 # both are read through ${!name} below
 product=$root/build/win32/payload
+# The stand-in for the product payload with the release payload's sizes (tools/release-sizes).
 # shellcheck disable=SC2034
-fixture=$native/tests/fixtures/release_sizes
+fixture=$native/tools/release-sizes/release_sizes
 
 # (a) the decoder on the product payload and on the release-size fixture.
 for name in product fixture; do

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # installation.sh - the wizard walked with its default choices, and the listing of what an
-# installation leaves: the one walk and the one listing that scripts/run.sh and the Wine
-# scenarios (tests/wine, tests/parity) share. Both give commands of the driver
-# (tests/wine/driver.cpp); the listing's are the observer's, which parity_native runs too.
+# installation leaves: the one walk and the one listing that scripts/run.sh and the end-to-end
+# and parity scenarios under Wine share. Both give commands of the driver (tools/driver); the
+# listing's are the observer's (tools/observer), which the parity check's native side runs too.
 # Sourced, never run; the links are read by scripts/lib/python/lnk_fields.py.
 
 # The pages' headers begin so, in order; the text of the last page once the installation is over.
@@ -84,9 +84,9 @@ installed_listing() {
 }
 
 # installed_registry_listing VIEW - sets LISTING to the observer's commands that list the
-# registry an installation writes, in the order of tests/fixtures/default_installation.txt: the
-# installer's own key and uninstall entry in registry view VIEW, and the classes, one key for
-# both views, where the 64-bit view shows them.
+# registry an installation writes, in the order the expected listing of a default installation
+# has: the installer's own key and uninstall entry in registry view VIEW, and the classes, one
+# key for both views, where the 64-bit view shows them.
 installed_registry_listing() {
     local key
     LISTING=(view "$1" regdump "$INSTALLED_VENDOR_KEY" regdump "$INSTALLED_UNINSTALL_KEY" view 64)

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # session.sh - one sitting of Windows programs under Wine: the programs it starts, the private
-# X display (Xvfb) it may start, the driver (tests/wine/driver.cpp, built as wine_driver.exe) that
-# acts on the wizard as a person would, screenshots, and the clean-up that ends all of it by
-# process id. scripts/run.sh and the Wine scenarios (tests/wine/harness.sh) hold their runs so.
+# X display (Xvfb) it may start, the driver (tools/driver, built as wine_driver.exe) that acts
+# on the wizard as a person would, screenshots, and the clean-up that ends all of it by process
+# id. scripts/run.sh and the end-to-end scenarios under Wine hold their runs so.
 # Needs wine.sh and xvfb.sh; sourced, never run.
 #
 # The caller sets SESSION_DIR (a folder of its own for scratch files, removed at the end),

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # wine.sh - running Windows programs in the project's Wine prefixes, for scripts/run.sh and the
-# end-to-end tests (tests/wine/harness.sh). Sourced, never run.
+# end-to-end scenarios under Wine. Sourced, never run.
 #
 # Prefixes are 64-bit, as the Windows of nearly every user of a 32-bit installer is. 32-bit
 # programs (the release, the pack's uninstall.exe) run in them through Debian's 32-bit loader,

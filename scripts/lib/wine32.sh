@@ -18,7 +18,7 @@
 #
 # A handler lives in the kernel, not on disk, so a restart drops or restores it: every run asks
 # again. Where neither way works (no binfmt_misc, no privilege), the set-up says so and the
-# 32-bit scenarios skip themselves (tests/wine/harness.sh). Needs common.sh, apt.sh and i386.sh
+# end-to-end scenarios of the 32-bit release skip themselves. Needs common.sh, apt.sh and i386.sh
 # (the probe and the handler's state) sourced first.
 
 WINE32_PACKAGES=(wine32:i386 wine32-preloader:i386)

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # xvfb.sh - a private X display for Wine when there is no screen: scripts/run.sh and the
-# end-to-end scenarios (tests/wine/harness.sh) start it the same way. Sourced, never run.
+# end-to-end scenarios under Wine start it the same way. Sourced, never run.
 
 # xvfb_start DIR [SCREEN] - starts Xvfb on a display number it picks itself (so parallel runs
 # never collide), with its log in DIR/xvfb.log; sets XVFB_PID and exports DISPLAY. SCREEN is

@@ -1,11 +1,12 @@
 # The shared tests of this folder, built for Windows and run under wine64 against the real
-# platform, with the native build's fixture payload, as an unprivileged user: Windows refuses
-# some writes even to an administrator, and only a user whom Unix modes bind sees them refused.
+# platform, with the native build's release_sizes payload (tools/release-sizes, built beside the
+# tests' fixtures), as an unprivileged user: Windows refuses some writes even to an
+# administrator, and only a user whom Unix modes bind sees them refused.
 enable_testing()
 set(TEVORLYN_FIXTURE_DIR "" CACHE PATH "fixtures folder of the native build")
-set(fixture ${TEVORLYN_FIXTURE_DIR}/release_sizes)
+get_filename_component(fixture ${TEVORLYN_FIXTURE_DIR}/../../tools/release-sizes/release_sizes ABSOLUTE)
 if(NOT EXISTS ${fixture}/payload.bin)
-  message(FATAL_ERROR "TEVORLYN_FIXTURE_DIR must hold the native build's fixtures (build native first)")
+  message(FATAL_ERROR "No release_sizes payload in ${fixture} beside TEVORLYN_FIXTURE_DIR (build native first)")
 endif()
 
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)

@@ -8,7 +8,7 @@
 
 #include "support/installation_listing.h"
 #include "support/lnk_reader.h"
-#include "support/observer.h"
+#include "tools/observer/observer.h"
 #include "support/test_support.h"
 #include "scenario/setup_scenario.h"
 #include "wizard/wizard.h"

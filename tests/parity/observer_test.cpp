@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "support/observer.h"
+#include "tools/observer/observer.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 /// \file
 /// parity_native: the parity scenario under winsim. The installer installs everything into the
 /// default folder with shortcuts; Show Details, the list read back, Close. Then what landed, as
-/// the command line asks: the observer's listing commands (support/observer.h), run on winsim's
-/// calls, and "links DIR", the target of every link in DIR. Everything is printed as the Wine
-/// driver prints it (tests/wine/driver.cpp), so tests/parity/wine_parity.sh can compare the two
-/// sides line by line. Exit code 1 when the run itself goes wrong.
+/// the command line asks: the observer's listing commands (tools/observer/observer.h), run on
+/// winsim's calls, and "links DIR", the target of every link in DIR. Everything is printed as the
+/// Wine driver prints it (tools/driver/driver.cpp), so tests/parity/wine_parity.sh can compare
+/// the two sides line by line. Exit code 1 when the run itself goes wrong.
 ///
 ///   parity_native [COMMAND OPERAND]...
 #include <dirent.h>
@@ -17,7 +17,7 @@
 #include "support/lnk_reader.h"
 #include "support/test_support.h"
 #include "scenario/setup_scenario.h"
-#include "support/observer.h"
+#include "tools/observer/observer.h"
 
 namespace {
 

@@ -32,7 +32,7 @@ install_into() {
 
 h_log "a folder holding another program: its uninstall.exe and a file of its own"
 mkdir -p "$OTHER_C"
-python3 "$(dirname "${BASH_SOURCE[0]}")/../fixtures/make_versioned_exe.py" "Quillmark Notes" 4096 "$OTHER_C/uninstall.exe"
+python3 "$(dirname "${BASH_SOURCE[0]}")/../../tools/versioned-exe/make_versioned_exe.py" "Quillmark Notes" 4096 "$OTHER_C/uninstall.exe"
 cp "$OTHER_C/uninstall.exe" "$H_DIR/other-uninstall.exe"
 printf 'the other program\r\n' >"$OTHER_C/notes.txt"
 drive security "$OTHER"

@@ -1,20 +1,11 @@
 # End-to-end tests under Wine, run against the release itself (build/win32/TevorlynSetup.exe, a
-# 32-bit program) on a 64-bit prefix, as nearly every user runs it: the driver program, which
-# works the installer's wizard through standard window messages, the helper that answers the
-# uninstaller's message boxes, and the scenario scripts of tests/wine, each on its own X display
-# and in its own copy of the tests' Wine prefix. The driver and the helper are 64-bit programs
-# of this configuration; they reach the 32-bit installer's windows as any program would.
-# The listing commands are the observer's (tests/support), with its registry text form: the same
-# code as the native side of every check of an installation.
-add_executable(wine_driver ${PROJECT_SOURCE_DIR}/tests/wine/driver.cpp ${PROJECT_SOURCE_DIR}/tests/support/observer.cpp
-               ${PROJECT_SOURCE_DIR}/tests/support/registry_text.cpp)
-# The title and the control ids from their homes, common/product.h and resources/resource_ids.h.
-target_include_directories(wine_driver PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
-target_compile_definitions(wine_driver PRIVATE UNICODE _UNICODE)
-target_compile_options(wine_driver PRIVATE ${TEVORLYN_WARNINGS} -municode)
-target_link_options(wine_driver PRIVATE -municode -static)
-target_link_libraries(wine_driver PRIVATE user32 gdi32 advapi32 ole32 oleaut32 oleacc uuid)
-
+# 32-bit program) on a 64-bit prefix, as nearly every user runs it: the driver program
+# (tools/driver), which works the installer's wizard through standard window messages and lists
+# what an installation left with the observer, the same code as the native side of every check
+# of an installation; the helper that answers the uninstaller's message boxes; and the scenario
+# scripts of tests/wine, each on its own X display and in its own copy of the tests' Wine prefix.
+# The driver and the helper are 64-bit programs of this configuration; they reach the 32-bit
+# installer's windows as any program would.
 add_executable(wine_box_answer ${PROJECT_SOURCE_DIR}/tests/wine/box_answer.cpp)
 target_include_directories(wine_box_answer PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(wine_box_answer PRIVATE UNICODE _UNICODE)

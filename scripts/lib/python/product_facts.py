@@ -5,7 +5,7 @@
 
     product_facts.py shell    the facts as bash assignments, for eval (scripts/lib/installation.sh)
 
-As a module: facts() gives them as a dict (tests/wine/e2e_helper.py).
+As a module: facts() gives them as a dict (for the end-to-end scenarios' Python helper).
 """
 import os
 import re

@@ -2,11 +2,11 @@
 /// RegistryDump: the registry below a key as sorted, deterministic text for comparisons
 /// (the format is described in winsim_test_system.h). It reads the tree itself, so a test can
 /// dump under injected faults without counting or failing a call, and sees registry links as
-/// themselves. The observer (tests/support/observer.cpp) reads the same through the platform's
-/// calls and prints it with the same lines (tests/support/registry_text.h, the text form's one
-/// home); tests/parity/observer_test.cpp holds the two to each other.
+/// themselves. The observer (tools/observer/observer.cpp) reads the same through the platform's
+/// calls and prints it with the same lines (tools/registry-text/registry_text.h, the text form's
+/// one home); tests/parity/observer_test.cpp holds the two to each other.
 #include "registry_tree.h"
-#include "support/registry_text.h"
+#include "registry_text.h"
 
 #include <winsim_test.h>
 

@@ -1,13 +1,13 @@
 /// \file
 /// The observer's listings (observer.h) with Win32 calls only: RegOpenKeyExW, RegQueryInfoKeyW,
 /// RegEnumKeyExW, RegEnumValueW, RegQueryValueExW, RegCloseKey; FindFirstFileW, FindNextFileW,
-/// FindClose, GetFileAttributesW; CreateFileW, ReadFile, CloseHandle. The lines' text is the registry text form (registry_text.h), on
-/// both sides.
+/// FindClose, GetFileAttributesW; CreateFileW, ReadFile, CloseHandle. The lines' text is the
+/// registry text form (tools/registry-text), on both sides.
 /// Wide text is kept in vectors: on Linux WCHAR is a 16-bit wchar_t that the C++ library's wide
 /// strings do not know.
-#include "support/observer.h"
+#include "tools/observer/observer.h"
 
-#include "support/registry_text.h"
+#include "tools/registry-text/registry_text.h"
 
 #include <algorithm>
 #include <cstdint>

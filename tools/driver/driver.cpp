@@ -54,7 +54,7 @@
 /// Texts are printed as UTF-8 with control characters in caret notation (CR LF is ^M^J).
 ///
 /// More commands only read what an installation left and need no installer running. The
-/// listing commands are the observer's (tests/support/observer.h), which parity_native runs on
+/// listing commands are the observer's (tools/observer/observer.h), which parity_native runs on
 /// winsim's calls, so the two sides print alike and are compared line by line:
 ///
 ///   view 32|64, regdump KEYPATH, files DIR, hashes DIR   (the 32-bit view is where a 32-bit program's
@@ -77,7 +77,7 @@
 
 #include "common/product.h"
 #include "resources/resource_ids.h"
-#include "support/observer.h"
+#include "tools/observer/observer.h"
 
 namespace {
 

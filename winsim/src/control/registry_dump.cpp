@@ -5,7 +5,7 @@
 /// themselves. The observer (tools/observer/observer.cpp) reads the same through the platform's
 /// calls and prints it with the same lines (tools/registry-text/registry_text.h, the text form's
 /// one home); tests/parity/observer_test.cpp holds the two to each other.
-#include "registry_tree.h"
+#include "../registry/registry_tree.h"
 #include "registry_text.h"
 
 #include <winsim_test.h>

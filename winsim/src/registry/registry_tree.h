@@ -1,6 +1,6 @@
 /// \file
 /// registry/: the in-memory registry (one key tree per root, the table of open key handles)
-/// with the registry calls and the dump of a tree as text. It includes only world/.
+/// with the registry calls; control/ dumps a tree as text. It includes only world/.
 #pragma once
 
 #include "../world/world.h"

@@ -7,7 +7,7 @@
 /// (second column) opens with its job and the rooms it includes.
 ///   world/     world.h          the machine's state, faults, errors, heap, strings
 ///   security/  security.h       SIDs, descriptors, the token, every object's security
-///   registry/  registry_tree.h  the registry's trees, handles, calls and dump
+///   registry/  registry_tree.h  the registry's trees, handles and calls
 ///   files/     files.h          paths, file handles, folders, moves, reparse points, volumes
 ///   modules/   modules.h        the program's resources and path, data files, DLL search
 ///   user/      user.h           windows, dialogs, controls, messages, timers, GDI colours

@@ -21,7 +21,6 @@ target_compile_definitions(gtest PUBLIC GTEST_HAS_STD_WSTRING=0)
 include(${PROJECT_SOURCE_DIR}/winsim/sources.cmake)
 add_library(winsim STATIC ${WINSIM_SOURCES})
 target_include_directories(winsim PUBLIC ${PROJECT_SOURCE_DIR}/winsim/include)
-target_include_directories(winsim PRIVATE ${WINSIM_PRIVATE_INCLUDES})
 target_compile_options(winsim PRIVATE ${TEVORLYN_WARNINGS})
 
 add_library(setup_core STATIC ${TEVORLYN_CORE_SOURCES} ${TEVORLYN_ENTRY_SOURCES} payload/lzma_decode.cpp)

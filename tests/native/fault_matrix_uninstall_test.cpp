@@ -14,6 +14,7 @@
 #include "native/fault_matrix_calls.h"
 #include "native/uninstall_fixture.h"
 #include "uninstall/uninstall.h"
+#include "tools/registry-text/registry_dump.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct Contents {
 Contents Take() {
   Contents snapshot;
   for (const std::string &path : FilesBelow("C:\\")) winsim::ReadWholeFile(path, &snapshot.files[path]);
-  std::istringstream dump(winsim::RegistryDump());
+  std::istringstream dump(observer::RegistryDump());
   std::string key;
   for (std::string line; std::getline(dump, line);) {
     bool value = line.compare(0, 2, "  ") == 0;

@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 #include "scenario/setup_scenario.h"
 #include "wizard/wizard.h"
+#include "tools/registry-text/registry_dump.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST(Install, RegistryDataAndByteCountsForDApps) {
   ASSERT_NE("", expected) << TEVORLYN_DEFAULT_INSTALLATION;
   EXPECT_EQ(expected, Observed(installation_listing::RegistryCommands(expected)));
   const std::string expected_whole = installation_listing::WholeRegistry(expected);
-  EXPECT_EQ(expected_whole, winsim::RegistryDump());
+  EXPECT_EQ(expected_whole, observer::RegistryDump());
 }
 
 // The status line names each ticked component as its step runs and keeps the last one through
@@ -396,14 +397,14 @@ TEST(Install, ASecondInstallationReplacesEveryValue) {
     SCOPED_TRACE(c.name);
     testing_support::NewTestFolder();
     Install({}, c.destination());
-    std::string alone = winsim::RegistryDump();
+    std::string alone = observer::RegistryDump();
 
     testing_support::NewTestFolder();
     Install();
-    ASSERT_NE(std::string::npos, winsim::RegistryDump().find("Program Files\\Tevorlyn"));
+    ASSERT_NE(std::string::npos, observer::RegistryDump().find("Program Files\\Tevorlyn"));
     Watch again = Install({}, c.destination());
     EXPECT_EQ("Installation completed successfully.", again.status);
-    std::string second = winsim::RegistryDump();
+    std::string second = observer::RegistryDump();
     EXPECT_EQ(alone, second);
     EXPECT_EQ(c.first_folder_named, second.find("Program Files\\Tevorlyn") != std::string::npos) << second;
   }

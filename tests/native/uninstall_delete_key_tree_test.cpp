@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "uninstall/uninstall.h"
+#include "tools/registry-text/registry_dump.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(UninstallDeleteKeyTree, Cases) {
     for (const char *key : {"\\A\\A1", "\\B", "\\C"})
       winsim::SetRegistryValue(tree + key, "v", REG_SZ, winsim::SzBytes("x"));
     winsim::SetRegistryValue("HKLM\\Software\\Victim\\Inside", "v", REG_SZ, winsim::SzBytes("keep"));
-    const std::string victim = winsim::RegistryDump("HKLM\\Software\\Victim");
+    const std::string victim = observer::RegistryDump("HKLM\\Software\\Victim");
     HKEY parent;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Test", 0, KEY_ENUMERATE_SUB_KEYS, &parent));
     c.arrange();
@@ -57,7 +58,7 @@ TEST(UninstallDeleteKeyTree, Cases) {
     EXPECT_EQ(0u, winsim::OpenKeyCount());
     for (const std::string &key : c.stay) EXPECT_TRUE(winsim::RegistryKeyExists("HKLM\\Software\\Test\\" + key)) << key;
     for (const std::string &key : c.gone) EXPECT_FALSE(winsim::RegistryKeyExists("HKLM\\Software\\Test\\" + key)) << key;
-    EXPECT_EQ(victim, winsim::RegistryDump("HKLM\\Software\\Victim"));
+    EXPECT_EQ(victim, observer::RegistryDump("HKLM\\Software\\Victim"));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "uninstall/uninstall.h"
+#include "tools/registry-text/registry_dump.h"
 
 namespace uninstall_fixture {
 
@@ -92,15 +93,15 @@ std::vector<std::string> PendingPaths() {
   return paths;
 }
 
-Snapshot TakeSnapshot() { return Snapshot{winsim::RegistryDump(), FilesBelow("C:\\")}; }
+Snapshot TakeSnapshot() { return Snapshot{observer::RegistryDump(), FilesBelow("C:\\")}; }
 
 void ExpectUnchangedSince(const Snapshot &before) {
-  EXPECT_EQ(before.registry, winsim::RegistryDump());
+  EXPECT_EQ(before.registry, observer::RegistryDump());
   EXPECT_EQ(before.files, FilesBelow("C:\\"));
   EXPECT_TRUE(winsim::PendingRenames().empty());
 }
 
-std::string RegistrySoftware() { return winsim::RegistryDump("HKLM\\Software"); }
+std::string RegistrySoftware() { return observer::RegistryDump("HKLM\\Software"); }
 
 std::string SzValue(const std::string &key, const std::string &name) {
   DWORD type = 0;

@@ -9,6 +9,7 @@
 #include "native/uninstall_fixture.h"
 #include "support/test_support.h"
 #include "uninstall/uninstall.h"
+#include "tools/registry-text/registry_dump.h"
 
 namespace {
 
@@ -324,10 +325,10 @@ TEST(UninstallSafety, RegistryLinksAreNotFollowed) {
                              winsim::SzBytes("v.exe"));
     winsim::CreateRegistryLink(c.link, "Software\\Victim");
     if (c.marker_unreadable) winsim::FailPath("RegQueryValueExW", "SymbolicLinkValue", ERROR_ACCESS_DENIED);
-    const std::string victim = winsim::RegistryDump("HKLM\\Software\\Victim");
+    const std::string victim = observer::RegistryDump("HKLM\\Software\\Victim");
     std::vector<winsim::MessageBoxRecord> boxes = Uninstall({IDYES});
     ASSERT_EQ(2u, boxes.size());
-    EXPECT_EQ(victim, winsim::RegistryDump("HKLM\\Software\\Victim"));
+    EXPECT_EQ(victim, observer::RegistryDump("HKLM\\Software\\Victim"));
     EXPECT_EQ("high", SzValue("HKLM\\Software\\Victim\\Settings", "Level"));
     EXPECT_NE(std::string::npos, boxes[1].text.find("\n" + c.report_line + "\n")) << boxes[1].text;
     EXPECT_TRUE(winsim::RegistryKeyExists(c.link)) << "the link stays";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/observer/observer.h"
+#include "tools/registry-text/registry_dump.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(Observer, RegistryDumpIsWinsimsDumpLineForLine) {
       {"HKLM\\Software\\Tevorlyn\\Missing\\Deeper", "HKLM\\Software\\Tevorlyn\\Missing\\Deeper"},
   };
   for (const auto &row : rows) {
-    EXPECT_EQ(winsim::RegistryDump(row.winsim), Listed("regdump", row.asked)) << row.asked;
+    EXPECT_EQ(observer::RegistryDump(row.winsim), Listed("regdump", row.asked)) << row.asked;
     EXPECT_EQ(0u, winsim::OpenKeyCount()) << row.asked << ": a key was left open";
   }
   EXPECT_NE(std::string::npos, Listed("regdump", "HKLM").find("  \"Caf\xc3\xa9\" REG_SZ \"\xe2\x82\xac 5\" (8 bytes)\n"))

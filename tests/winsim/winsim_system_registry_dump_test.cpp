@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <winsim_test.h>
 
+#include "tools/registry-text/registry_dump.h"
+
 namespace {
 
 TEST(WinsimRegistryDump, PrintsEveryKeyAndValueSortedInTheDocumentedFormat) {
@@ -38,23 +40,23 @@ TEST(WinsimRegistryDump, PrintsEveryKeyAndValueSortedInTheDocumentedFormat) {
             "HKLM\\Software\\Tevorlyn\\Beta\n"
             "HKLM\\Software\\Tevorlyn\\Beta\\Inner\n"
             "HKLM\\Software\\Tevorlyn\\zeta\n",
-            winsim::RegistryDump());
+            observer::RegistryDump());
 }
 
 TEST(WinsimRegistryDump, DumpsASubtreeOrNothing) {
   winsim::Reset();
-  EXPECT_EQ("HKLM\n", winsim::RegistryDump()) << "the tree starts empty";
-  EXPECT_EQ("HKCU\n", winsim::RegistryDump("HKEY_CURRENT_USER"));
+  EXPECT_EQ("HKLM\n", observer::RegistryDump()) << "the tree starts empty";
+  EXPECT_EQ("HKCU\n", observer::RegistryDump("HKEY_CURRENT_USER"));
   winsim::SetRegistryValue("HKCR\\.tvl", "", REG_SZ, winsim::SzBytes("Doc"));
-  EXPECT_EQ("HKLM\\Software\\Classes\\.tvl\n  @ REG_SZ \"Doc\" (8 bytes)\n", winsim::RegistryDump("hkcr\\.TVL"));
-  EXPECT_EQ("", winsim::RegistryDump("HKLM\\Software\\Missing"));
-  EXPECT_EQ("", winsim::RegistryDump("HKXX\\Software"));
+  EXPECT_EQ("HKLM\\Software\\Classes\\.tvl\n  @ REG_SZ \"Doc\" (8 bytes)\n", observer::RegistryDump("hkcr\\.TVL"));
+  EXPECT_EQ("", observer::RegistryDump("HKLM\\Software\\Missing"));
+  EXPECT_EQ("", observer::RegistryDump("HKXX\\Software"));
 }
 
 TEST(WinsimRegistryDump, TextStopsAtTheFirstNul) {
   winsim::Reset();
   winsim::SetRegistryValue("HKLM\\K", "Two", REG_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0});
-  EXPECT_EQ("HKLM\\K\n  \"Two\" REG_SZ \"a\" (8 bytes)\n", winsim::RegistryDump("HKLM\\K"));
+  EXPECT_EQ("HKLM\\K\n  \"Two\" REG_SZ \"a\" (8 bytes)\n", observer::RegistryDump("HKLM\\K"));
 }
 
 TEST(WinsimRegistryDump, SeedingIsNotACallAndReplacesValues) {

@@ -5,6 +5,7 @@
 #include <winsim_test.h>
 
 #include "common/registry_cases.h"
+#include "tools/registry-text/registry_dump.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(WinsimRegistry, CreateMakesEveryMissingLevelAndReportsDisposition) {
   RegCloseKey(again);
   // The names keep the case they were created with.
   EXPECT_EQ("HKLM\nHKLM\\Software\nHKLM\\Software\\Tevorlyn\nHKLM\\Software\\Tevorlyn\\App Pack\n",
-            winsim::RegistryDump());
+            observer::RegistryDump());
 }
 
 TEST(WinsimRegistry, FailedCallsLeaveNoHandleOpen) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/registry_cases.h"
+#include "tools/registry-text/registry_dump.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(WinsimRegistryValues, TheControlApiReadsValuesExactlyAsStored) {
     EXPECT_EQ(c.bytes, stored) << c.row;
     // The dump: the key's line, then its one value's, which starts with the name it keeps.
     const std::string listed = *c.listed_as ? "\"" + std::string(c.listed_as) + "\" " : std::string("@ ");
-    const std::string dump = winsim::RegistryDump(path);
+    const std::string dump = observer::RegistryDump(path);
     EXPECT_EQ(0u, dump.find(path + "\n  " + listed)) << c.row << "\n" << dump;
     EXPECT_EQ(2, std::count(dump.begin(), dump.end(), '\n')) << c.row << "\n" << dump;
     EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, ValueName(c.name).get())) << c.row;

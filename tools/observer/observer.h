@@ -14,8 +14,9 @@ namespace observer {
 // command lines give them:
 //
 //   view 32|64          the registry view the following regdumps read
-//   regdump KEYPATH     the key and everything below it, in winsim::RegistryDump's format
-//                       (winsim_test_system.h); nothing when the key does not exist. Roots:
+//   regdump KEYPATH     the key and everything below it, in RegistryDump's format
+//                       (tools/registry-text/registry_dump.h); nothing when the key does not
+//                       exist. Roots:
 //                       HKLM, HKCU, HKCR (shown as HKLM\Software\Classes), long names too
 //   files DIR           DIR as given, then "  RELPATH SIZE bytes, last write FILETIME" per file
 //                       and "  RELPATH\" per folder, below DIR at any depth, sorted by path

@@ -1,9 +1,9 @@
 /// \file
 /// The registry's text form for comparisons: one value as a line. Plain formatting over the
 /// platform's types, the one home of the form (its whole description is RegistryDump's, in
-/// winsim_test_system.h): the observer (tools/observer/observer.h) prints with it on winsim's
-/// calls and, in the Wine driver, on Windows' own; winsim's dump of its own tree prints with it
-/// too. It includes nothing but the platform's header, so both can build it.
+/// registry_dump.h): the observer (tools/observer/observer.h) prints with it on winsim's calls
+/// and, in the Wine driver, on Windows' own; the dump of winsim's own tree prints with it too.
+/// It includes nothing but the platform's header, so every build can build it.
 #pragma once
 
 #include <windows.h>

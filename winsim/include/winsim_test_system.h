@@ -20,20 +20,18 @@ void ResetSystem();
 // HKCU/HKEY_CURRENT_USER, HKCR/HKEY_CLASSES_ROOT, which is HKLM\Software\Classes). The tree
 // starts empty: no key exists below the roots until something creates it.
 //
-// RegistryDump(path) prints the key at `path` (default the whole HKLM) and everything below,
-// one line per key and per value, each ending in "\n":
-//   HKLM\Software\Tevorlyn                       a key: its full path, names as created
-//     "AppPath" REG_SZ "D:\Apps\" (18 bytes)     its values, two blanks in, sorted by name
-//     "EstimatedSize" REG_DWORD 0x861 (4 bytes)
-//     @ REG_SZ "x" (4 bytes)                     the default (unnamed) value is shown as @
-// then the key's subkeys, each with its own values and subkeys. Keys and values are sorted by
-// name ignoring case. Data: REG_SZ and REG_EXPAND_SZ as the text up to the first NUL, raw
-// (no escaping), followed by " [no terminator]" when the data holds no NUL character;
-// REG_DWORD of 4 bytes as 0x%x; everything else (REG_MULTI_SZ, REG_BINARY, a DWORD of
-// another size, ...) as "hex:" and lower-case bytes separated by commas ("hex:" when empty).
-// Every value ends with its stored byte count. Types without a name print as "type(N)".
-// An unknown or missing path gives an empty string.
-std::string RegistryDump(const std::string &key_path = "HKLM");
+// RegistryEntries(path): the key at `path` (default the whole HKLM) and everything below, as
+// stored and unseen by call counts and faults, registry links as themselves: the key (its full
+// path, names as created), its values sorted by name ignoring case, then each subkey in that
+// order with its own values and subkeys. An unknown or missing path gives none. The registry's
+// text form (tools/registry-text/registry_dump.h) prints them.
+struct RegistryEntry {
+  bool key;                   // a key: `name` is its full path; else one value of the key before it
+  std::string name;           // a value's name, "" for the default value
+  DWORD type;
+  std::vector<uint8_t> data;
+};
+std::vector<RegistryEntry> RegistryEntries(const std::string &key_path = "HKLM");
 bool RegistryKeyExists(const std::string &key_path);
 // name "" is the key's default value.
 bool RegistryValue(const std::string &key_path, const std::string &name, DWORD *type,

@@ -18,9 +18,11 @@ set(TEVORLYN_REPRO_COMPILE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-pref
 set(TEVORLYN_REPRO_LINK -Wl,--no-insert-timestamp)
 
 # Size: each function and datum in a section of its own, so the linker keeps only what is
-# reached (libuuid alone would bring 40 KiB of GUIDs); no unwind tables, as nothing throws.
+# reached (libuuid alone would bring 40 KiB of GUIDs); no unwind tables, as nothing throws; data
+# at the alignment the ABI asks, not the 32 bytes GCC gives every larger array for vector loads
+# that this code never makes; no jump tables, whose every address would be a base relocation.
 set(TEVORLYN_SIZE_COMPILE -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables
-    -fno-unwind-tables -fno-threadsafe-statics -fno-ident -fno-jump-tables)
+    -fno-unwind-tables -fno-threadsafe-statics -fno-ident -malign-data=abi -fno-jump-tables)
 set(TEVORLYN_SIZE_LINK -s -Wl,--gc-sections)
 # The installer is optimised as one program at link time: what one file calls of another is
 # inlined or merged where that is smaller, as within a file. The runtime files stay outside:
@@ -29,8 +31,8 @@ set(TEVORLYN_SIZE_LINK -s -Wl,--gc-sections)
 # the file each function comes from (-DTEVORLYN_LTO=OFF, to see where the bytes go).
 option(TEVORLYN_LTO "optimise the installer as one program at link time" ON)
 if(TEVORLYN_LTO)
-  set(TEVORLYN_LTO_COMPILE -flto -malign-data=abi)
-  set(TEVORLYN_LTO_LINK -flto -Os -malign-data=abi)
+  set(TEVORLYN_LTO_COMPILE -flto)
+  set(TEVORLYN_LTO_LINK -flto -Os)
 endif()
 
 # No C runtime: the installer, the uninstaller and the pack's programs call only Win32, so each

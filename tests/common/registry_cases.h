@@ -59,13 +59,15 @@ struct ValueCase {
   const char *listed_as;  // the name the key lists it under, "" for the default value
   // Known difference: Wine's RegQueryValueExW adds the missing terminator of a string when the
   // buffer has room. Wine 8 counts it in the size when the string has whole characters and
-  // writes it past the data uncounted when it does not; Wine 10 counts the size as stored, as
-  // Windows documents it, but still writes the terminator past the data. Windows hands back
-  // the bytes as stored, which is why its documentation tells callers to terminate strings
-  // themselves. Wine's RegEnumValueW gives the same size and bytes as its RegQueryValueExW.
-  // One answer per Wine version; each fails once that Wine stops adding it. winsim and its
-  // control API answer as stored.
-  enum Answer { kAsStored, kWineCountsATerminator, kWineWritesATerminatorPast };
+  // writes it past the data uncounted when it does not. Wine 10 writes it past the data for an
+  // odd size; for whole characters it has been seen to do either, counting it (a fresh key
+  // holding only that value, in a brand-new Debian 13 root) or writing it past the size as
+  // stored (a key holding other values): kWineAddsATerminator takes either and fails on the
+  // bytes as stored with nothing past them. Windows hands back the bytes as stored, which is
+  // why its documentation tells callers to terminate strings themselves. Wine's RegEnumValueW
+  // gives the same size and bytes as its RegQueryValueExW. One answer per Wine version; each
+  // fails once that Wine stops adding it. winsim and its control API answer as stored.
+  enum Answer { kAsStored, kWineCountsATerminator, kWineWritesATerminatorPast, kWineAddsATerminator };
   Answer wine8, wine10;
 };
 
@@ -80,7 +82,7 @@ inline const std::vector<ValueCase> &ValueCases() {
   static const std::vector<ValueCase> cases = {
       Named("terminated string", REG_SZ, SzBytes("D:\\Apps\\")),
       Named("string without terminator", REG_SZ, {'a', 0, 'b', 0}, ValueCase::kWineCountsATerminator,
-            ValueCase::kWineWritesATerminatorPast),
+            ValueCase::kWineAddsATerminator),
       Named("odd-sized string", REG_SZ, {'a', 0, 'b'}, ValueCase::kWineWritesATerminatorPast,
             ValueCase::kWineWritesATerminatorPast),
       Named("expandable string", REG_EXPAND_SZ, SzBytes("%ProgramFiles%\\x")),

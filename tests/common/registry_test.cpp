@@ -199,13 +199,16 @@ TEST(RegistryValues, ValuesComeBackExactlyAsStored) {
     ASSERT_EQ(ERROR_SUCCESS, Store(key, c)) << c.row;
 
     std::vector<uint8_t> expected = c.bytes;
-    const ValueCase::Answer wine = !UnderWine() ? ValueCase::kAsStored : WineMajor() >= 10 ? c.wine10 : c.wine8;
-    if (wine == ValueCase::kWineCountsATerminator) expected.insert(expected.end(), {0, 0});
+    ValueCase::Answer wine = !UnderWine() ? ValueCase::kAsStored : WineMajor() >= 10 ? c.wine10 : c.wine8;
     uint8_t buffer[64];
     memset(buffer, 0xff, sizeof buffer);
     DWORD type = 0xdeadbeef;
     count = sizeof buffer;
     ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, W(c.read_as).data(), nullptr, &type, buffer, &count)) << c.row;
+    // Either of Wine's two ways of adding the terminator; the bytes as stored alone are neither.
+    if (wine == ValueCase::kWineAddsATerminator)
+      wine = count > c.bytes.size() ? ValueCase::kWineCountsATerminator : ValueCase::kWineWritesATerminatorPast;
+    if (wine == ValueCase::kWineCountsATerminator) expected.insert(expected.end(), {0, 0});
     EXPECT_EQ(c.type, type) << c.row;
     EXPECT_EQ(expected, std::vector<uint8_t>(buffer, buffer + count)) << c.row;
     if (wine == ValueCase::kWineWritesATerminatorPast) {

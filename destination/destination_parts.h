@@ -17,6 +17,11 @@
 #define DESTINATION_FOLDER_ACCESS L"D:P" DESTINATION_ACES(L"OICI")
 #define DESTINATION_OWNER L"O:BA"
 
+// What a folder opened as itself is: unreadable, a file, a folder, a reparse point that sends
+// nothing elsewhere (cloud files), a mount point of a volume's root ("\??\Volume{GUID}\"),
+// or a junction or symbolic link.
+enum FolderKind { FOLDER_UNREAD, FOLDER_FILE, FOLDER_PLAIN, FOLDER_REPARSE, FOLDER_MOUNT_POINT, FOLDER_LINK };
+
 // What the trust rule reads a folder's security with.
 struct TrustContext {
   PSID user;                     // the installing user, from the process token; may be null
@@ -33,11 +38,10 @@ BOOL IsTrustedSid(const TrustContext *context, PSID sid);
 // so set anew where it leads.
 BOOL FolderIsTrusted(TrustContext *context, HANDLE folder, BOOL destination);
 BOOL LinkIsTrusted(TrustContext *context, HANDLE link, BOOL destination);
+// The rule a folder of the chain is judged by, as what it is: an unread one is not trusted, a
+// reparse point is judged as a link, any other as a folder.
+BOOL KindIsTrusted(TrustContext *context, HANDLE folder, FolderKind kind, BOOL destination);
 
-// What a folder opened as itself is: unreadable, a file, a folder, a reparse point that sends
-// nothing elsewhere (cloud files), a mount point of a volume's root ("\??\Volume{GUID}\"),
-// or a junction or symbolic link.
-enum FolderKind { FOLDER_UNREAD, FOLDER_FILE, FOLDER_PLAIN, FOLDER_REPARSE, FOLDER_MOUNT_POINT, FOLDER_LINK };
 // The folder at `path`, opened to be listed and held: while the handle is open it can be
 // neither renamed nor removed. Opened as itself, a junction or link is not followed and what the
 // folder is comes in *kind; else it is followed as the system follows it to a file, and *kind

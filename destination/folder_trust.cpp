@@ -100,3 +100,8 @@ BOOL OpenTrustContext(TrustContext *context) {
   context->user = user.User.Sid;
   return TRUE;
 }
+
+BOOL KindIsTrusted(TrustContext *context, HANDLE folder, FolderKind kind, BOOL destination) {
+  return kind != FOLDER_UNREAD && IsTrustedFolder(context, folder, destination, kind >= FOLDER_REPARSE ? kChangesTarget : 0);
+}
+

@@ -45,8 +45,7 @@ static HANDLE HoldOrMake(HoldWalk *walk, LPCWSTR path, BOOL root, BOOL destinati
   }
   if (folder == INVALID_HANDLE_VALUE) return folder;
   if (kind < FOLDER_PLAIN || kind == FOLDER_LINK ||
-      (walk->state->judged.trusted &&
-       !(kind >= FOLDER_REPARSE ? LinkIsTrusted : FolderIsTrusted)(&walk->trust, folder, destination))) {
+      (walk->state->judged.trusted && !KindIsTrusted(&walk->trust, folder, kind, destination))) {
     CloseHandle(folder);
     return INVALID_HANDLE_VALUE;
   }

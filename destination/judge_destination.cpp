@@ -27,7 +27,7 @@ struct ChainWalk {
 
 // One folder of the chain, opened as itself. A mount point is judged with the root it leads to.
 static void JudgeFolder(ChainWalk *walk, LPCWSTR prefix, HANDLE folder, FolderKind kind, BOOL destination) {
-  BOOL trusted = kind != FOLDER_UNREAD && (kind >= FOLDER_REPARSE ? LinkIsTrusted : FolderIsTrusted)(walk->context, folder, destination);
+  BOOL trusted = KindIsTrusted(walk->context, folder, kind, destination);
   if (kind == FOLDER_MOUNT_POINT) {
     HANDLE root = OpenFolder(prefix, FALSE, &kind, walk->scratch);
     trusted = trusted && root != INVALID_HANDLE_VALUE && FolderIsTrusted(walk->context, root, destination);
